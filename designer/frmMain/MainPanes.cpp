@@ -1,0 +1,142 @@
+// The editor panes of the main window and their resize handlers. The editors bring their
+// own views and tool bars; until then the panes hold plain views under the editors' names.
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QTreeView>
+
+#include "designer/frmMain/PanelSplitter.h"
+#include "designer/frmMain/TForm1.h"
+
+namespace vantorell {
+namespace {
+
+template <typename Widget>
+Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
+
+template <typename Layout>
+Layout* tightLayout(QWidget* owner) {
+    auto* layout = new Layout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+}  // namespace
+
+void TForm1::nulPanesCreate() {
+    auto* client = named(new QWidget(this), "pnlClient");
+    setCentralWidget(client);
+    named(statusBar(), "sbrStatus");
+
+    // Upper left: the dimension/category tree with the code list beside it.
+    pnlTop = named(new QWidget(client), "pnlTop");
+    pnlDimsCats = named(new QWidget(pnlTop), "pnlDimsCats");
+    HeaderControl1 = named(new QHeaderView(Qt::Horizontal, pnlDimsCats), "HeaderControl1");
+    auto* headings = new QStandardItemModel(0, 2, HeaderControl1);
+    headings->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Code")});
+    headings->setHeaderData(1, Qt::Horizontal, int(Qt::AlignCenter), Qt::TextAlignmentRole);
+    HeaderControl1->setModel(headings);
+    HeaderControl1->setStretchLastSection(false);
+    // One row of headings; a header outside a view would otherwise take a scroll area's height.
+    HeaderControl1->setFixedHeight(HeaderControl1->sizeHint().height());
+    HeaderControl1->resizeSection(0, 215);
+    HeaderControl1->resizeSection(1, 79);
+    pnlDimsCatsSubSub = named(new QWidget(pnlDimsCats), "pnlDimsCatsSubSub");
+    tvwDimsCats = named(new QTreeView(pnlDimsCatsSubSub), "tvwDimsCats");
+    tvwDimsCats->setHeaderHidden(true);
+    tvwDimsCats->setFixedWidth(216);
+    lvwDimsCats = named(new QListView(pnlDimsCatsSubSub), "lvwDimsCats");
+    auto* treeAndCodes = tightLayout<QHBoxLayout>(pnlDimsCatsSubSub);
+    treeAndCodes->addWidget(tvwDimsCats);
+    treeAndCodes->addWidget(lvwDimsCats, 1);
+    auto* dimsCats = tightLayout<QVBoxLayout>(pnlDimsCats);
+    dimsCats->addWidget(HeaderControl1);
+    dimsCats->addWidget(pnlDimsCatsSubSub, 1);
+
+    // Upper right: the measures.
+    sprVertSplitter =
+        named(new PanelSplitter(Qt::Horizontal, *pnlDimsCats, pnlTop), "sprVertSplitter");
+    pnlMeasures = named(new QWidget(pnlTop), "pnlMeasures");
+    sgdMeasures = named(new QTableView(pnlMeasures), "sgdMeasures");
+    tightLayout<QVBoxLayout>(pnlMeasures)->addWidget(sgdMeasures);
+    auto* top = tightLayout<QHBoxLayout>(pnlTop);
+    top->addWidget(pnlDimsCats);
+    top->addWidget(sprVertSplitter);
+    top->addWidget(pnlMeasures, 1);
+
+    // Lower: the measure values and irregularities pages.
+    sprHorzSplitter = named(new PanelSplitter(Qt::Vertical, *pnlTop, client), "sprHorzSplitter");
+    pclValues = named(new QTabWidget(client), "pclValues");
+    tstMeasureValues = named(new QWidget(pclValues), "tstMeasureValues");
+    tbrMeasureValuesButtons = named(new QToolBar(tstMeasureValues), "tbrMeasureValuesButtons");
+    tbrMeasureValuesButtons->addWidget(new QLabel(QStringLiteral("Scale: 0 .."), tstMeasureValues));
+    cbxMeasureValuesScale = named(new QComboBox(tstMeasureValues), "cbxMeasureValuesScale");
+    cbxMeasureValuesScale->addItems(
+        {"100", "50", "10", "5", "1", "0.5", "0.1", "0.05", "0.01", "0.005", "0.001"});
+    tbrMeasureValuesButtons->addWidget(cbxMeasureValuesScale);
+    tbrMeasureValuesButtons->addWidget(new QLabel(QStringLiteral("%"), tstMeasureValues));
+    sgdMeasureValues = named(new QTableView(tstMeasureValues), "sgdMeasureValues");
+    auto* values = tightLayout<QVBoxLayout>(tstMeasureValues);
+    values->addWidget(tbrMeasureValuesButtons);
+    values->addWidget(sgdMeasureValues, 1);
+    tstIrregularities = named(new QWidget(pclValues), "tstIrregularities");
+    sgdIrregularities = named(new QTableView(tstIrregularities), "sgdIrregularities");
+    tightLayout<QVBoxLayout>(tstIrregularities)->addWidget(sgdIrregularities);
+    pclValues->addTab(tstMeasureValues, QStringLiteral("Measure &Values"));
+    pclValues->addTab(tstIrregularities, QStringLiteral("Dimension &Irregularities"));
+
+    // The lower pages take what the upper panel leaves, down to nothing.
+    pclValues->setMinimumHeight(1);
+    auto* panes = tightLayout<QVBoxLayout>(client);
+    panes->addWidget(pnlTop);
+    panes->addWidget(sprHorzSplitter);
+    panes->addWidget(pclValues, 1);
+    sprHorzSplitter->setPanelSize(300);
+    sprVertSplitter->setPanelSize(304);
+
+    connect(HeaderControl1, &QHeaderView::sectionResized, this,
+            [this](int section, int, int) { HeaderControl1SectionResize(section); });
+    lvwDimsCats->installEventFilter(this);
+    pnlDimsCatsSubSub->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == lvwDimsCats) {
+            lvwDimsCatsResize();
+        } else if (watched == pnlDimsCatsSubSub) {
+            pnlDimsCatsSubSubResize();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::lvwDimsCatsResize() {
+    // The code column fills the list; the header's "Code" section follows it.
+    HeaderControl1->resizeSection(1, lvwDimsCats->width());
+}
+
+void TForm1::HeaderControl1SectionResize(int section) {
+    const QVariant text = HeaderControl1->model()->headerData(section, Qt::Horizontal);
+    if (text.toString() == QLatin1String("Name")) {
+        tvwDimsCats->setFixedWidth(HeaderControl1->sectionSize(section));
+    }
+}
+
+void TForm1::pnlDimsCatsSubSubResize() {
+    // The tree editor refreshes the codes in view here.
+}
+
+}  // namespace vantorell
