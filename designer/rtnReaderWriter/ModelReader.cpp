@@ -1,0 +1,163 @@
+#include "designer/rtnReaderWriter/ModelReader.h"
+
+#include <filesystem>
+
+#include "designer/rtnReaderWriter/CategorySection.h"
+#include "designer/rtnReaderWriter/DebugMessage.h"
+#include "designer/rtnReaderWriter/EngineRequests.h"
+#include "designer/rtnReaderWriter/FileKey.h"
+#include "designer/rtnReaderWriter/ModelFileError.h"
+#include "designer/rtnReaderWriter/ModelReadState.h"
+#include "designer/rtnReaderWriter/PercentageReader.h"
+#include "designer/rtnReaderWriter/RecordReader.h"
+#include "platform/EventLoop.h"
+#include "platform/FileSystem.h"
+
+namespace vantorell {
+namespace {
+
+constexpr int kDebugCommands = 1;
+constexpr int kDebugProgress = 4;
+constexpr int kDebugFileOpen = 2048;
+
+// The file's records: the file itself, or for a protected file what the engine deciphers it
+// into. "temp.dat" is removed as soon as it is open, whatever happens next.
+RecordSource openModelFile(const std::string& programFolder, const std::string& fileName,
+                           const std::string& password, const std::string& secondKey,
+                           const std::string& fileKey, int debugMask) {
+    if (password.empty()) {
+        return RecordSource::open(fileName, fileKey, debugMask, fileName);
+    }
+    const std::string tempFile = programFolder + kTempDataFile;
+    // The engine runs in the program folder: a relative name would be taken from there.
+    const std::string input = std::filesystem::absolute(fileName).string();
+    const bool ran =
+        flgRunDecryption(programFolder, input, kTempDataFile, password, secondKey, debugMask);
+    if (!ran || !fileExists(tempFile)) {
+        deleteFile(tempFile);
+        throw ModelFileError("The engine program could not decipher the model file \"" + fileName +
+                             "\".");
+    }
+    try {
+        RecordSource source = RecordSource::open(tempFile, fileKey, debugMask, fileName);
+        deleteFile(tempFile);
+        return source;
+    } catch (...) {
+        deleteFile(tempFile);
+        throw;
+    }
+}
+
+// MEAS and DIM: name, code and identifier per record, up to "*".
+template <typename Records>
+void readNamedRecords(ModelReadState& state, Records& records) {
+    for (;;) {
+        const std::string_view name = state.next();
+        if (name == "*") {
+            return;
+        }
+        auto& r = records.emplace_back();
+        r.strName = name;
+        const std::string_view code = state.next();
+        r.strCode = code.empty() ? std::string_view(r.strName.str()) : code;
+        r.strFileId = state.next();
+    }
+}
+
+// INFO: key and value pairs up to "*". Only "NCAT" is used, as a size hint.
+std::int64_t readInfoSection(ModelReadState& state) {
+    std::int64_t categoryHint = 0;
+    for (;;) {
+        const std::string key(state.next());
+        if (key == "*") {
+            return categoryHint;
+        }
+        state.next();
+        if (key == "NCAT") {
+            categoryHint = state.currentInteger();
+        }
+    }
+}
+
+// The top-level records after the version record; true when "END" was reached.
+bool readSections(ModelReadState& state, bool& pointsRead, std::int32_t& points) {
+    std::int64_t categoryHint = 0;
+    for (;;) {
+        const std::string command(state.next());
+        if (state.debugOn(kDebugCommands)) {
+            nulDebugMessage("Expecting command, obtained: " + command, kDebugCommands,
+                            state.debugMask());
+        }
+        processMessages();
+        if (command == "MEAS") {
+            readNamedRecords(state, state.measures);
+        } else if (command == "DIM") {
+            readNamedRecords(state, state.dimensions);
+        } else if (command == "CAT") {
+            nulReadCategorySection(state, categoryHint);
+        } else if (command == "PER") {
+            nulReadPercentages(state);
+        } else if (command == "OUT") {
+            points = state.nextInteger();
+            pointsRead = true;
+        } else if (command == "END") {
+            return true;
+        } else if (command == "INFO") {
+            categoryHint = readInfoSection(state);
+        } else if (command != "*") {
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+bool flgReadFile(const std::string& programFolder, const std::string& fileName,
+                 const std::string& password, const std::string& secondKey, int debugMask,
+                 bool usePassword, std::int32_t& requestedPoints,
+                 TArrIrregularities& irregularities, TArrMeasureValues& values,
+                 TArrMeasures& measures, TArrCategories& categories, TArrDimensions& dimensions) {
+    irregularities.clear();
+    values.clear();
+    measures.clear();
+    categories.clear();
+    dimensions.clear();
+
+    RecordSource source = openModelFile(programFolder, fileName, password, secondKey,
+                                        strFileKeyForm(password, usePassword), debugMask);
+    nulDebugMessage("File opened for reading", kDebugFileOpen, debugMask);
+    ModelReadState state(source, irregularities, values, measures, categories, dimensions);
+    bool pointsRead = false;
+    std::int32_t points = 0;
+    bool ended = false;
+    try {
+        const std::string_view version = state.next();
+        if (state.debugOn(kDebugProgress)) {
+            nulDebugMessage("Program version is: " + std::string(version), kDebugProgress,
+                            debugMask);
+        }
+        ended = readSections(state, pointsRead, points);
+    } catch (const ModelFileTruncated&) {
+        ended = false;
+    }
+    const bool ok = ended && state.success;
+    if (ok && pointsRead) {
+        requestedPoints = points;
+    }
+    return ok;
+}
+
+bool flgReadFile(const std::string& programFolder, const std::string& fileName,
+                 const std::string& password, const std::string& secondKey, int debugMask,
+                 bool usePassword, std::int32_t& requestedPoints, ModelArrays& model) {
+    return flgReadFile(programFolder, fileName, password, secondKey, debugMask, usePassword,
+                       requestedPoints, model.irregularities, model.values, model.measures,
+                       model.categories, model.dimensions);
+}
+
+bool flgReadFile(const std::string& fileName, std::int32_t& requestedPoints, ModelArrays& model) {
+    return flgReadFile(std::string(), fileName, std::string(), std::string(), 0, false,
+                       requestedPoints, model);
+}
+
+}  // namespace vantorell
