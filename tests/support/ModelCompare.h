@@ -1,0 +1,19 @@
+#pragma once
+// A model as written against the model read back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "designer/rtnReaderWriter/ModelRecords.h"
+
+namespace vantorell::test {
+
+// Every field but the scratch ones and the leaf bookkeeping, which the reader and the
+// writer keep in different ways.
+::testing::AssertionResult sameModel(const ModelArrays& a, const ModelArrays& b);
+
+// The change digest of the arrays, nothing written.
+std::string modelDigest(ModelArrays model, int requestedPoints);
+
+}  // namespace vantorell::test
