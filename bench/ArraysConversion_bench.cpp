@@ -9,7 +9,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/GeneratedArrays.h"
-#include "designer/frmMain/ArraysConversion.h"
+#include "designer/editing/ArraysConversion.h"
 
 namespace {
 

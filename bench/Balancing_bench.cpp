@@ -15,10 +15,10 @@
 #include <functional>
 
 #include "bench/BenchSupport.h"
-#include "designer/frmMain/GridBalancing.h"
-#include "designer/frmMain/MeasureValuesGrid.h"
-#include "designer/frmMain/PercentShapes.h"
-#include "designer/frmMain/SiblingBalancing.h"
+#include "designer/editing/GridBalancing.h"
+#include "designer/editing/MeasureValuesGrid.h"
+#include "designer/editing/PercentShapes.h"
+#include "designer/editing/SiblingBalancing.h"
 #include "tests/support/ShareEditors.h"
 
 namespace {

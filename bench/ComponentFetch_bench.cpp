@@ -17,7 +17,7 @@
 #include "bench/ComponentPair.h"
 #include "bench/CurlAnchor.h"
 #include "bench/Interleaved.h"
-#include "engine/tqmh01/FetchUrl.h"
+#include "engine/update/FetchUrl.h"
 #include "tests/servers/FtpServer.h"
 #include "tests/servers/HttpServers.h"
 #include "tests/support/RandomBytes.h"

@@ -16,7 +16,7 @@
 #include "bench/ComponentPair.h"
 #include "bench/CopyAnchor.h"
 #include "bench/CurlAnchor.h"
-#include "designer/frmRetrC/RetrieveCubeSession.h"
+#include "designer/cubeserver/RetrieveCubeSession.h"
 #include "tests/servers/CubeServer.h"
 
 namespace bench = vantorell::bench;

@@ -12,7 +12,7 @@
 #include "bench/BenchFolder.h"
 #include "bench/BenchSupport.h"
 #include "bench/LineSplitAnchor.h"
-#include "designer/rtnReaderWriter/CubeExtraction.h"
+#include "designer/model/CubeExtraction.h"
 #include "platform/FileSystem.h"
 #include "tests/support/FakeCube.h"
 

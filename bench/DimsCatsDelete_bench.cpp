@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "bench/BenchSupport.h"
-#include "designer/frmMain/DimsCatsCommands.h"
-#include "designer/frmMain/MeasuresEditor.h"
-#include "designer/frmMain/WorkingCopy.h"
+#include "designer/editing/DimsCatsCommands.h"
+#include "designer/editing/MeasuresEditor.h"
+#include "designer/editing/WorkingCopy.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "bench/BenchSupport.h"
-#include "designer/rtnReaderWriter/ModelRecords.h"
+#include "designer/model/ModelRecords.h"
 #include "tests/support/RandomModel.h"
 
 namespace vantorell::bench {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
-#include "designer/rtnGrids/GridRows.h"
-#include "designer/rtnTrees/rtnTrees.h"
+#include "designer/editing/grid/GridRows.h"
+#include "designer/editing/tree/rtnTrees.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "bench/ComponentPair.h"
 #include "bench/CurlAnchor.h"
 #include "bench/Interleaved.h"
-#include "engine/tqmh01/FetchUrl.h"
+#include "engine/update/FetchUrl.h"
 #include "tests/support/LoopbackPeer.h"
 #include "transport/HttpProt/HttpCli.h"
 

@@ -11,10 +11,10 @@
 
 #include "bench/BenchFolder.h"
 #include "bench/GeneratedArrays.h"
-#include "designer/frmImpMeas/ImportDialogState.h"
-#include "designer/frmMain/ArraysConversion.h"
-#include "designer/rtnReaderWriter/ModelReader.h"
-#include "designer/rtnReaderWriter/ModelWriter.h"
+#include "designer/editing/importmeasures/ImportDialogState.h"
+#include "designer/editing/ArraysConversion.h"
+#include "designer/model/ModelReader.h"
+#include "designer/model/ModelWriter.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "bench/BenchFolder.h"
 #include "bench/BenchSupport.h"
 #include "bench/LineSplitAnchor.h"
-#include "designer/rtnReaderWriter/ListConversion.h"
+#include "designer/model/ListConversion.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "bench/BenchSupport.h"
-#include "designer/frmMain/MeasuresEditor.h"
-#include "designer/frmMain/WorkingCopy.h"
+#include "designer/editing/MeasuresEditor.h"
+#include "designer/editing/WorkingCopy.h"
 
 namespace {
 

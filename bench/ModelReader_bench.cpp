@@ -12,7 +12,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/GeneratedModel.h"
 #include "bench/LineSplitAnchor.h"
-#include "designer/rtnReaderWriter/ModelReader.h"
+#include "designer/model/ModelReader.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/CopyAnchor.h"
-#include "engine/tqmh01/BlockLineEncoder.h"
-#include "engine/tqmh01/ByteStep.h"
-#include "engine/tqmh01/CipherSchedule.h"
-#include "engine/tqmh01/FeistelLayer.h"
-#include "engine/tqmh01/KeyDerivation.h"
-#include "engine/tqmh01/KeyStream.h"
-#include "engine/tqmh01/LayerChain.h"
-#include "engine/tqmh01/TableBuilder.h"
+#include "engine/cipher/BlockLineEncoder.h"
+#include "engine/cipher/ByteStep.h"
+#include "engine/cipher/CipherSchedule.h"
+#include "engine/cipher/FeistelLayer.h"
+#include "engine/cipher/KeyDerivation.h"
+#include "engine/cipher/KeyStream.h"
+#include "engine/cipher/LayerChain.h"
+#include "engine/cipher/TableBuilder.h"
 
 using namespace vantorell::engine;
 namespace bench = vantorell::bench;

@@ -18,7 +18,7 @@
 #include "bench/BenchFolder.h"
 #include "bench/BenchSupport.h"
 #include "bench/Interleaved.h"
-#include "engine/tqmh01/CipherRequest.h"
+#include "engine/cipher/CipherRequest.h"
 
 using namespace vantorell::engine;
 namespace bench = vantorell::bench;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/tqmh01/RunControlFile.h"
-#include "engine/tqmh01/StartupMode.h"
-#include "engine/tqmh01/TForm1.h"
-#include "engine/tqmh07/TOptionsForm.h"
+#include "engine/cipher/RunControlFile.h"
+#include "engine/StartupMode.h"
+#include "engine/window/TForm1.h"
+#include "engine/window/TOptionsForm.h"
 #include "platform/FileSystem.h"
 #include "platform/LiveTempFiles.h"
 #include "platform/ProgramFolder.h"

@@ -10,8 +10,8 @@
 
 #include <filesystem>
 
-#include "designer/rtnReaderWriter/EngineRequests.h"
-#include "engine/tqmh01/CipherRequest.h"
+#include "designer/engineclient/EngineRequests.h"
+#include "engine/cipher/CipherRequest.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessSpawn.h"
 #include "tests/support/RealEngine.h"

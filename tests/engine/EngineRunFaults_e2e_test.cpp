@@ -13,8 +13,8 @@
 #include <map>
 
 #include "common/Scrambler.h"
-#include "engine/tqmh01/CipherRequest.h"
-#include "engine/tqmh01/UpdaterRegistry.h"
+#include "engine/cipher/CipherRequest.h"
+#include "engine/update/UpdaterRegistry.h"
 #include "platform/FileSystem.h"
 #include "tests/servers/MakerSite.h"
 #include "tests/support/ChildProgram.h"

@@ -1,9 +1,9 @@
 // Mode decisions from the engine's command line, and what the window shows for them.
-#include "engine/tqmh01/StartupMode.h"
+#include "engine/StartupMode.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/tqmh01/StartupLayout.h"
+#include "engine/window/StartupLayout.h"
 
 namespace vantorell::engine {
 namespace {

@@ -1,10 +1,10 @@
 #include "tests/fuzz/ModelChecks.h"
 
-#include "designer/frmMain/ArraysConversion.h"
-#include "designer/rtnReaderWriter/ListConversion.h"
-#include "designer/rtnReaderWriter/ModelFileError.h"
-#include "designer/rtnReaderWriter/ModelReader.h"
-#include "designer/rtnReaderWriter/ModelWriter.h"
+#include "designer/editing/ArraysConversion.h"
+#include "designer/model/ListConversion.h"
+#include "designer/model/ModelFileError.h"
+#include "designer/model/ModelReader.h"
+#include "designer/model/ModelWriter.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/ModelCompare.h"
 

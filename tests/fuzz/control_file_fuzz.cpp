@@ -3,7 +3,7 @@
 // that runs is longer than its line buffer or holds a line feed or a NUL.
 #include <sstream>
 
-#include "engine/tqmh01/ControlFile.h"
+#include "engine/cipher/ControlFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace vantorell;

@@ -4,7 +4,7 @@
 //
 // The first byte chooses the request: bit 0 adds a key block to the control file, bit 1
 // asks for the check-value mismatch report. The rest is the enciphered file.
-#include "engine/tqmh01/RunControlFile.h"
+#include "engine/cipher/RunControlFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/CipherRequests.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "designer/rtnCubeServer/AccountFile.h"
+#include "designer/cubeserver/AccountFile.h"
 #include "platform/IniFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 

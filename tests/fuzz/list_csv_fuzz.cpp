@@ -1,7 +1,7 @@
 // A comma-separated dimension/category list as File Open converts it: into a list file,
 // the list file into a model file, and that model opened and saved. Nothing is written
 // when a step refuses, and a model made from a list always reads.
-#include "designer/rtnReaderWriter/ListConversion.h"
+#include "designer/model/ListConversion.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/ModelChecks.h"
 

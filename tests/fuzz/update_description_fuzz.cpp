@@ -1,10 +1,10 @@
 // The updater's reader of the update description "update.ini" on hostile files, with what
 // the update check makes of it: the offers against the versions downloaded before, their
 // labels, and the size and SHA-256 a download must match.
-#include "engine/tqmh01/DownloadCheck.h"
-#include "engine/tqmh01/UpdateDescription.h"
-#include "engine/tqmh01/UpdateOffer.h"
-#include "engine/tqmh01/VersionTexts.h"
+#include "engine/update/DownloadCheck.h"
+#include "engine/update/UpdateDescription.h"
+#include "engine/update/UpdateOffer.h"
+#include "engine/update/VersionTexts.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace vantorell;

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "designer/rtnReaderWriter/ModelReader.h"
+#include "designer/model/ModelReader.h"
 #include "platform/FileSystem.h"
 #include "tests/servers/MakerSite.h"
 #include "tests/support/BuiltPrograms.h"

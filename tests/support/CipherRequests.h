@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/tqmh01/CipherRequest.h"
-#include "engine/tqmh01/KeyDerivation.h"
+#include "engine/cipher/CipherRequest.h"
+#include "engine/cipher/KeyDerivation.h"
 
 namespace vantorell::test {
 

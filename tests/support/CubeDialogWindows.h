@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "designer/frmMain/StartupSequence.h"
+#include "designer/app/StartupSequence.h"
 #include "platform/FileDialogService.h"
 #include "tests/support/CubeSessionFolders.h"
 #include "tests/support/TempFolder.h"

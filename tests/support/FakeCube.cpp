@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "designer/rtnReaderWriter/ModelNumbers.h"
-#include "designer/rtnReaderWriter/NumberReading.h"
+#include "designer/model/ModelNumbers.h"
+#include "designer/model/NumberReading.h"
 #include "platform/FileSystem.h"
 
 namespace vantorell::test {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "designer/rtnGrids/GridCanvas.h"
-#include "designer/rtnGrids/StringGrid.h"
+#include "designer/editing/grid/GridCanvas.h"
+#include "designer/editing/grid/StringGrid.h"
 
 namespace vantorell::test {
 

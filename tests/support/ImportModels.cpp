@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/rtnReaderWriter/ModelWriter.h"
+#include "designer/model/ModelWriter.h"
 #include "platform/FileSystem.h"
 #include "tests/support/ModelBuilder.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "designer/rtnReaderWriter/ModelRecords.h"
+#include "designer/model/ModelRecords.h"
 
 namespace vantorell::test {
 

@@ -1,7 +1,7 @@
 #include "tests/support/ModelCompare.h"
 
-#include "designer/rtnReaderWriter/ModelReader.h"
-#include "designer/rtnReaderWriter/ModelWriter.h"
+#include "designer/model/ModelReader.h"
+#include "designer/model/ModelWriter.h"
 #include "platform/FileSystem.h"
 
 namespace vantorell::test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "designer/rtnReaderWriter/ModelRecords.h"
+#include "designer/model/ModelRecords.h"
 
 namespace vantorell::test {
 

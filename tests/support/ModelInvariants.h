@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/rtnReaderWriter/ModelRecords.h"
+#include "designer/model/ModelRecords.h"
 
 namespace vantorell::test {
 

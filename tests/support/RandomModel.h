@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "designer/rtnReaderWriter/ModelRecords.h"
+#include "designer/model/ModelRecords.h"
 
 namespace vantorell::test {
 

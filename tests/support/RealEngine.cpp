@@ -1,6 +1,6 @@
 #include "tests/support/RealEngine.h"
 
-#include "engine/tqmh01/RunControlFile.h"
+#include "engine/cipher/RunControlFile.h"
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,10 +1,10 @@
 #include "tests/support/ShareEditors.h"
 
-#include "designer/frmMain/Balancing.h"
-#include "designer/frmMain/MeasureValuesEditor.h"
-#include "designer/frmMain/MeasureValuesGrid.h"
-#include "designer/frmMain/MeasuresEditor.h"
-#include "designer/frmMain/WorkingCopy.h"
+#include "designer/editing/Balancing.h"
+#include "designer/editing/MeasureValuesEditor.h"
+#include "designer/editing/MeasureValuesGrid.h"
+#include "designer/editing/MeasuresEditor.h"
+#include "designer/editing/WorkingCopy.h"
 
 namespace vantorell::test {
 namespace {

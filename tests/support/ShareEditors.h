@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/frmMain/EditorState.h"
+#include "designer/editing/EditorState.h"
 
 namespace vantorell::test {
 

@@ -12,11 +12,11 @@
 #include <iterator>
 #include <map>
 
-#include "designer/frmMain/ArraysConversion.h"
-#include "designer/views/GridModel.h"
-#include "designer/views/GridView.h"
-#include "designer/views/NodeTreeModel.h"
-#include "designer/views/NodeTreeView.h"
+#include "designer/editing/ArraysConversion.h"
+#include "designer/ui/views/GridModel.h"
+#include "designer/ui/views/GridView.h"
+#include "designer/ui/views/NodeTreeModel.h"
+#include "designer/ui/views/NodeTreeView.h"
 #include "platform/EventLoop.h"
 
 namespace vantorell::test {

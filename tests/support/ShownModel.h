@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "designer/frmMain/TForm1.h"
+#include "designer/ui/mainwindow/TForm1.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"
 

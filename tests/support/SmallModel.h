@@ -5,7 +5,7 @@
 // type 2; a measure "Units" weighted from it over "Product". Its plain file is
 // tests/designer/data/small_model.vtm.
 
-#include "designer/rtnReaderWriter/ModelRecords.h"
+#include "designer/model/ModelRecords.h"
 
 namespace vantorell::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/frmMain/DocumentCommands.h"
+#include "designer/editing/DocumentCommands.h"
 #include "tests/support/TestEditors.h"
 #include "tests/support/TreeEditors.h"
 

@@ -6,8 +6,8 @@
 #include <ctime>
 #include <string>
 
-#include "designer/frmMain/ArraysConversion.h"
-#include "designer/frmMain/EditorState.h"
+#include "designer/editing/ArraysConversion.h"
+#include "designer/editing/EditorState.h"
 
 namespace vantorell::test {
 

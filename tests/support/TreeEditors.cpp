@@ -1,8 +1,8 @@
 #include "tests/support/TreeEditors.h"
 
-#include "designer/frmMain/DimsCatsCodes.h"
-#include "designer/frmMain/MeasuresGrid.h"
-#include "designer/frmMain/WorkingCopy.h"
+#include "designer/editing/DimsCatsCodes.h"
+#include "designer/editing/MeasuresGrid.h"
+#include "designer/editing/WorkingCopy.h"
 #include "tests/support/SmallModel.h"
 
 namespace vantorell::test {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/rtnTrees/NodeTree.h"
+#include "designer/editing/tree/NodeTree.h"
 #include "tests/support/TestEditors.h"
 
 namespace vantorell::test {
