@@ -13,8 +13,8 @@
 #include "bench/GeneratedArrays.h"
 #include "designer/editing/importmeasures/ImportDialogState.h"
 #include "designer/editing/ArraysConversion.h"
-#include "designer/model/ModelReader.h"
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 
 namespace {
 

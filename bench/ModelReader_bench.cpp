@@ -12,7 +12,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/GeneratedModel.h"
 #include "bench/LineSplitAnchor.h"
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "bench/BenchSupport.h"
 #include "bench/GeneratedArrays.h"
 #include "bench/GeneratedModel.h"
-#include "designer/model/ModelReader.h"
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 #include "platform/FileSystem.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "designer/editing/grid/GridLookups.h"
 #include "designer/editing/grid/GridRows.h"
 #include "designer/editing/grid/GridSizing.h"
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "designer/model/ModelWriter.h"
 #include "designer/model/SuggestedPoints.h"
 #include "platform/FileDialogService.h"

@@ -8,8 +8,8 @@
 
 #include "designer/cubeserver/SendModelSession.h"
 #include "designer/editing/grid/GridRows.h"
-#include "designer/model/ModelReader.h"
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 #include "platform/FileSystem.h"
 
 namespace vantorell {

@@ -4,7 +4,7 @@
 #include "designer/editing/ArraysLog.h"
 #include "designer/model/rtnFiles.h"
 #include "designer/model/ModelNumbers.h"
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 #include "platform/MessageService.h"
 
 namespace vantorell {

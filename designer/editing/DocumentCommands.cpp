@@ -9,7 +9,7 @@
 #include "designer/editing/MeasuresCells.h"
 #include "designer/editing/MeasuresGrid.h"
 #include "designer/editing/grid/GridRows.h"
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageService.h"

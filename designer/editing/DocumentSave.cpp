@@ -6,7 +6,7 @@
 #include "designer/editing/ArraysLog.h"
 #include "designer/editing/DocumentCommands.h"
 #include "designer/model/LostShares.h"
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageService.h"

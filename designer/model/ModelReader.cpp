@@ -1,12 +1,10 @@
 #include "designer/model/ModelReader.h"
 
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 
 #include "designer/model/CategorySection.h"
 #include "designer/model/DebugMessage.h"
-#include "designer/engineclient/EngineRequests.h"
 #include "designer/model/FileKey.h"
 #include "designer/model/ModelFileError.h"
 #include "designer/model/ModelReadState.h"
@@ -17,34 +15,6 @@
 
 namespace vantorell {
 namespace {
-
-// The file's records: the file itself, or for a protected file what the engine deciphers it
-// into. "temp.dat" is removed as soon as it is open, whatever happens next.
-RecordSource openModelFile(const std::string& programFolder, const std::string& fileName,
-                           const std::string& password, const std::string& secondKey,
-                           const std::string& fileKey, int debugMask) {
-    if (password.empty()) {
-        return RecordSource::open(fileName, fileKey, debugMask, fileName);
-    }
-    const std::string tempFile = programFolder + kTempDataFile;
-    // The engine runs in the program folder: a relative name would be taken from there.
-    const std::string input = std::filesystem::absolute(fileName).string();
-    const bool ran =
-        flgRunDecryption(programFolder, input, kTempDataFile, password, secondKey, debugMask);
-    if (!ran || !fileExists(tempFile)) {
-        deleteFile(tempFile);
-        throw ModelFileError("The engine program could not decipher the model file \"" + fileName +
-                             "\".");
-    }
-    try {
-        RecordSource source = RecordSource::open(tempFile, fileKey, debugMask, fileName);
-        deleteFile(tempFile);
-        return source;
-    } catch (...) {
-        deleteFile(tempFile);
-        throw;
-    }
-}
 
 // MEAS and DIM: name, code and identifier per record, up to "*". An identifier given twice
 // would leave the later record without anything the file refers to it by.
@@ -138,13 +108,10 @@ bool readSections(ModelReadState& state, bool& pointsRead, std::int32_t& points)
 
 }  // namespace
 
-namespace {
-
-bool readModel(const std::string& programFolder, const std::string& fileName,
-               const std::string& password, const std::string& secondKey, int debugMask,
-               bool usePassword, std::int32_t& requestedPoints, TArrIrregularities& irregularities,
-               TArrMeasureValues& values, TArrMeasures& measures, TArrCategories& categories,
-               TArrDimensions& dimensions, std::string& reason) {
+bool flgReadModelRecords(RecordSource& source, int debugMask, std::int32_t& requestedPoints,
+                         TArrIrregularities& irregularities, TArrMeasureValues& values,
+                         TArrMeasures& measures, TArrCategories& categories,
+                         TArrDimensions& dimensions, std::string& reason) {
     irregularities.clear();
     values.clear();
     measures.clear();
@@ -152,8 +119,6 @@ bool readModel(const std::string& programFolder, const std::string& fileName,
     dimensions.clear();
     reason.clear();
 
-    RecordSource source = openModelFile(programFolder, fileName, password, secondKey,
-                                        strFileKeyForm(password, usePassword), debugMask);
     nulDebugMessage("File opened for reading", kDebugFileOpen, debugMask);
     ModelReadState state(source, irregularities, values, measures, categories, dimensions);
     bool pointsRead = false;
@@ -186,39 +151,16 @@ bool readModel(const std::string& programFolder, const std::string& fileName,
     return ok;
 }
 
-}  // namespace
-
-bool flgReadFile(const std::string& programFolder, const std::string& fileName,
-                 const std::string& password, const std::string& secondKey, int debugMask,
-                 bool usePassword, std::int32_t& requestedPoints,
-                 TArrIrregularities& irregularities, TArrMeasureValues& values,
-                 TArrMeasures& measures, TArrCategories& categories, TArrDimensions& dimensions) {
-    std::string reason;
-    return readModel(programFolder, fileName, password, secondKey, debugMask, usePassword,
-                     requestedPoints, irregularities, values, measures, categories, dimensions,
-                     reason);
-}
-
-bool flgReadFile(const std::string& programFolder, const std::string& fileName,
-                 const std::string& password, const std::string& secondKey, int debugMask,
-                 bool usePassword, std::int32_t& requestedPoints, ModelArrays& model) {
-    std::string reason;
-    return flgReadFile(programFolder, fileName, password, secondKey, debugMask, usePassword,
-                       requestedPoints, model, reason);
-}
-
-bool flgReadFile(const std::string& programFolder, const std::string& fileName,
-                 const std::string& password, const std::string& secondKey, int debugMask,
-                 bool usePassword, std::int32_t& requestedPoints, ModelArrays& model,
-                 std::string& reason) {
-    return readModel(programFolder, fileName, password, secondKey, debugMask, usePassword,
-                     requestedPoints, model.irregularities, model.values, model.measures,
-                     model.categories, model.dimensions, reason);
-}
-
 bool flgReadFile(const std::string& fileName, std::int32_t& requestedPoints, ModelArrays& model) {
-    return flgReadFile(std::string(), fileName, std::string(), std::string(), 0, false,
-                       requestedPoints, model);
+    model.irregularities.clear();
+    model.values.clear();
+    model.measures.clear();
+    model.categories.clear();
+    model.dimensions.clear();
+    RecordSource source = RecordSource::open(fileName, std::string(), 0, fileName);
+    std::string reason;
+    return flgReadModelRecords(source, 0, requestedPoints, model.irregularities, model.values,
+                               model.measures, model.categories, model.dimensions, reason);
 }
 
 }  // namespace vantorell

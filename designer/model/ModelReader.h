@@ -1,42 +1,29 @@
 #pragma once
-// Reads a model file or template, plain or protected, into the five model arrays.
+// Reads a plain model file or template into the five model arrays.
 
 #include <cstdint>
 #include <string>
 
 #include "designer/model/ModelRecords.h"
+#include "designer/model/RecordReader.h"
 
 namespace vantorell {
 
-// Reads `fileName` into the arrays, which are emptied first. `programFolder` (with its
-// trailing "/") is where a protected file is deciphered: with a non-empty password the
-// engine program there turns the file into "temp.dat", which is read and then deleted. The
-// records are enciphered by the file key when a password is given and `usePassword` is set.
-// True when the file was read to its "END" and every identifier it refers to was found; a
-// file that ends early or holds an unknown record at the top level gives false. On success
-// `requestedPoints` takes the "OUT" value when the file has one; otherwise it is untouched.
-// Raises ModelFileError for a file that cannot be read or deciphered and for a number that
-// does not convert (the message names the record and its line), EngineRequestError when the
-// password or file name cannot be passed to the engine.
+// Reads the model records of `source` into the arrays, which are emptied first. True when
+// the records were read to their "END" and every identifier they refer to was found; records
+// that end early or hold an unknown record at the top level give false, and `reason` then says
+// why: the line and what was wrong there (the file name is the caller's to give); it is empty
+// after a successful read. On success `requestedPoints` takes the "OUT" value when the records
+// have one; otherwise it is untouched. Raises ModelFileError for a number that does not
+// convert (the message names the record and its line).
 // Debug messages go out for the bits set in `debugMask`.
-bool flgReadFile(const std::string& programFolder, const std::string& fileName,
-                 const std::string& password, const std::string& secondKey, int debugMask,
-                 bool usePassword, std::int32_t& requestedPoints,
-                 TArrIrregularities& irregularities, TArrMeasureValues& values,
-                 TArrMeasures& measures, TArrCategories& categories, TArrDimensions& dimensions);
+bool flgReadModelRecords(RecordSource& source, int debugMask, std::int32_t& requestedPoints,
+                         TArrIrregularities& irregularities, TArrMeasureValues& values,
+                         TArrMeasures& measures, TArrCategories& categories,
+                         TArrDimensions& dimensions, std::string& reason);
 
-bool flgReadFile(const std::string& programFolder, const std::string& fileName,
-                 const std::string& password, const std::string& secondKey, int debugMask,
-                 bool usePassword, std::int32_t& requestedPoints, ModelArrays& model);
-
-// The same; when the read fails without raising, `reason` says why: the line and what was
-// wrong there (the file name is the caller's to give). Empty after a successful read.
-bool flgReadFile(const std::string& programFolder, const std::string& fileName,
-                 const std::string& password, const std::string& secondKey, int debugMask,
-                 bool usePassword, std::int32_t& requestedPoints, ModelArrays& model,
-                 std::string& reason);
-
-// A plain file with debug output off.
+// A plain file with debug output off. Raises ModelFileError for a file that cannot be read.
+// A protected file is read through the engine (engineclient/ProtectedModelReader.h).
 bool flgReadFile(const std::string& fileName, std::int32_t& requestedPoints, ModelArrays& model);
 
 }  // namespace vantorell

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "common/Scrambler.h"
-#include "designer/engineclient/EngineRequests.h"
 #include "designer/model/FileKey.h"
 #include "designer/model/ModelSections.h"
 #include "designer/model/PercentageWriter.h"
@@ -47,12 +46,9 @@ void writeModel(RecordWriter& out, TArrIrregularities& irregularities, TArrMeasu
     writeTrailer(out, requestedPoints);
 }
 
-// The engine runs in the program folder, so a relative target name is relative to it.
-std::string targetAsTheEngineSeesIt(const std::string& programFolder, const std::string& name) {
-    return !name.empty() && name.front() == '/' ? name : programFolder + name;
-}
+}  // namespace
 
-std::string fileKeyFor(const std::string& password, bool usePassword) {
+std::string strWriteFileKey(const std::string& password, bool usePassword) {
     try {
         return strFileKeyForm(password, usePassword);
     } catch (const ScramblerError&) {
@@ -61,6 +57,8 @@ std::string fileKeyFor(const std::string& password, bool usePassword) {
             "from the blank to \"~\".");
     }
 }
+
+namespace {
 
 template <typename Records>
 std::string namesRefusal(const Records& records) {
@@ -88,57 +86,36 @@ std::string strProtectedCopyRefusal(const ModelArrays& model) {
     return refusal;
 }
 
-bool flgWriteFile(const std::string& programFolder, const std::string& fileName,
-                  const std::string& password, const std::string& secondKey, int debugMask,
-                  std::string& digest, bool includeInDigest, bool writeToFile, bool usePassword,
-                  TArrIrregularities& irregularities, TArrMeasureValues& values,
-                  TArrMeasures& measures, TArrCategories& categories, TArrDimensions& dimensions,
-                  int requestedPoints) {
-    if (!writeToFile) {
-        RecordWriter out(nullptr, std::string(), includeInDigest);
-        writeModel(out, irregularities, values, measures, categories, dimensions, requestedPoints,
-                   debugMask);
-        digest = out.nulFinishChecksum();
-        return true;
-    }
-    if (fileName.empty()) {
-        return false;
-    }
+bool flgWriteModelDigest(std::string& digest, bool includeInDigest,
+                         TArrIrregularities& irregularities, TArrMeasureValues& values,
+                         TArrMeasures& measures, TArrCategories& categories,
+                         TArrDimensions& dimensions, int requestedPoints, int debugMask) {
+    RecordWriter out(nullptr, std::string(), includeInDigest);
+    writeModel(out, irregularities, values, measures, categories, dimensions, requestedPoints,
+               debugMask);
+    digest = out.nulFinishChecksum();
+    return true;
+}
 
-    requireWritableModel(irregularities, values, measures, categories, dimensions);
-
-    const bool protectedCopy = !password.empty();
-    const std::string tempData = programFolder + kTempDataFile;
-    const std::string fileKey = fileKeyFor(password, usePassword);
-    std::string result;
+bool flgWriteModelFile(const std::string& path, const std::string& fileKey, mode_t mode,
+                       std::string& digest, bool includeInDigest,
+                       TArrIrregularities& irregularities, TArrMeasureValues& values,
+                       TArrMeasures& measures, TArrCategories& categories,
+                       TArrDimensions& dimensions, int requestedPoints, int debugMask) {
     try {
-        // "temp.dat" holds the model in a form the password does not protect yet.
-        AtomicFile file(protectedCopy ? tempData : fileName, protectedCopy ? 0600 : 0644);
+        AtomicFile file(path, mode);
         RecordWriter out(&file, fileKey, includeInDigest);
         writeModel(out, irregularities, values, measures, categories, dimensions, requestedPoints,
                    debugMask);
-        result = out.nulFinishChecksum();
+        std::string result = out.nulFinishChecksum();
         file.commit();
+        digest = std::move(result);
+        return true;
     } catch (const ModelWriteError&) {
         throw;
     } catch (const std::runtime_error&) {
         return false;
     }
-
-    if (protectedCopy) {
-        bool ran = false;
-        try {
-            ran = flgRunEncryption(programFolder, fileName, password, secondKey);
-        } catch (...) {
-            deleteFile(tempData);
-            throw;
-        }
-        if (!ran || !fileExists(targetAsTheEngineSeesIt(programFolder, fileName))) {
-            return false;
-        }
-    }
-    digest = result;
-    return true;
 }
 
 }  // namespace vantorell

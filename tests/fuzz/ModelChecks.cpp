@@ -3,8 +3,8 @@
 #include "designer/editing/ArraysConversion.h"
 #include "designer/model/ListConversion.h"
 #include "designer/model/ModelFileError.h"
-#include "designer/model/ModelReader.h"
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/ModelCompare.h"
 

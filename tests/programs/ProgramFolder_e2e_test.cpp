@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "platform/FileSystem.h"
 #include "tests/servers/MakerSite.h"
 #include "tests/support/BuiltPrograms.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 #include "platform/FileSystem.h"
 #include "tests/support/ModelBuilder.h"
 

@@ -1,7 +1,7 @@
 #include "tests/support/ModelCompare.h"
 
-#include "designer/model/ModelReader.h"
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 #include "platform/FileSystem.h"
 
 namespace vantorell::test {

@@ -12,7 +12,7 @@
 #include "designer/editing/MeasuresGrid.h"
 #include "designer/editing/grid/GridRows.h"
 #include "designer/editing/grid/GridSizing.h"
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "platform/MessageService.h"
 
 namespace vantorell {

@@ -7,7 +7,7 @@
 
 #include "designer/cubeserver/SendModelSession.h"
 #include "designer/editing/grid/GridRows.h"
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CubeSessionFolders.h"

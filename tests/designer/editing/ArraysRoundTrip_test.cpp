@@ -6,7 +6,7 @@
 #include "designer/editing/ArraysConversion.h"
 #include "designer/editing/DimsCatsCodes.h"
 #include "designer/editing/MeasuresGrid.h"
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "tests/support/ModelBuilder.h"
 #include "tests/support/ModelDump.h"
 #include "tests/support/RandomModel.h"

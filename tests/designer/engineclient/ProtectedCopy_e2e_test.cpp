@@ -7,7 +7,7 @@
 
 #include "designer/engineclient/EngineRequests.h"
 #include "designer/model/FileKey.h"
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CipherRequests.h"
 #include "tests/support/ModelCompare.h"

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "designer/engineclient/EngineRequests.h"
-#include "designer/model/ModelReader.h"
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 #include "platform/FileSystem.h"
 #include "tests/support/SmallModel.h"
 #include "tests/support/TempFolder.h"

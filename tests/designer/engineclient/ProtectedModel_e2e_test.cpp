@@ -6,7 +6,7 @@
 #include "designer/engineclient/EngineRequests.h"
 #include "designer/model/FileKey.h"
 #include "designer/model/ModelFileError.h"
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CipherRequests.h"
 #include "tests/support/KeyedRecords.h"

@@ -7,8 +7,8 @@
 
 #include "designer/engineclient/EngineRequests.h"
 #include "designer/model/ModelFileError.h"
-#include "designer/model/ModelReader.h"
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CipherRequests.h"
 #include "tests/support/KeyedRecords.h"

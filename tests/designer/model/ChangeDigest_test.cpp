@@ -9,7 +9,7 @@
 #include <limits>
 #include <random>
 
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 #include "tests/support/RandomModel.h"
 #include "tests/support/TempFolder.h"
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CipherRequests.h"
 #include "tests/support/FakeCube.h"

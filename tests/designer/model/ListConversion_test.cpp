@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "tests/support/ModelInvariants.h"
 #include "tests/support/TempFolder.h"
 

@@ -2,8 +2,8 @@
 // and the change digest come back unchanged.
 #include <gtest/gtest.h>
 
-#include "designer/model/ModelReader.h"
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 #include "tests/support/ModelCompare.h"
 #include "tests/support/ModelInvariants.h"
 #include "tests/support/RandomModel.h"

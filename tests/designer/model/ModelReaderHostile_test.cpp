@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "designer/model/ModelFileError.h"
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "platform/FileSystem.h"
 #include "tests/support/KeyedRecords.h"
 #include "tests/support/ModelCompare.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "designer/model/ModelFileError.h"
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "designer/model/NumberReading.h"
 #include "platform/FileSystem.h"
 #include "tests/support/KeyedRecords.h"

@@ -1,4 +1,4 @@
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "designer/model/FileKey.h"
-#include "designer/model/ModelReader.h"
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 #include "platform/PieceWorker.h"
 #include "designer/model/RecordWriter.h"
 #include "platform/AtomicFile.h"

@@ -1,4 +1,4 @@
-#include "designer/model/ModelWriter.h"
+#include "designer/engineclient/ProtectedModelWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <random>
 
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "tests/support/KeyedRecords.h"
 #include "tests/support/ModelInvariants.h"
 #include "tests/support/TempFolder.h"

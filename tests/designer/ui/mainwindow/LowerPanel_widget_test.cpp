@@ -8,7 +8,7 @@
 
 #include "designer/editing/DocumentPorts.h"
 #include "designer/editing/MeasuresGrid.h"
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "designer/ui/views/GridView.h"
 #include "designer/ui/views/NodeTreeView.h"
 #include "tests/support/ShownModel.h"

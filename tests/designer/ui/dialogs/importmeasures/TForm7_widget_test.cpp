@@ -17,7 +17,7 @@
 #include "designer/ui/dialogs/importmeasures/TForm7.h"
 #include "designer/editing/ArraysConversion.h"
 #include "designer/app/StartupSequence.h"
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "designer/ui/views/GridModel.h"
 #include "designer/ui/views/GridView.h"
 #include "designer/ui/views/OverlayComboBox.h"

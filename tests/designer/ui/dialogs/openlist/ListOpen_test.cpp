@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "designer/ui/dialogs/openlist/ListConversionSteps.h"
-#include "designer/model/ModelReader.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "tests/support/ModelInvariants.h"
