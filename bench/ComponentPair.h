@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "transport/WSocket/CustomWSocket.h"
 
 namespace vantorell::bench {

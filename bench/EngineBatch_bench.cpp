@@ -13,7 +13,7 @@
 #include "bench/BenchFolder.h"
 #include "bench/BenchSupport.h"
 #include "bench/CopyAnchor.h"
-#include "platform/Process.h"
+#include "platform/eventloop/ProcessWait.h"
 
 namespace bench = vantorell::bench;
 

@@ -16,7 +16,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/ComponentPair.h"
 #include "bench/CopyAnchor.h"
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "tests/support/RandomBytes.h"
 #include "transport/WSocket/CustomWSocket.h"
 

@@ -1,25 +1,38 @@
 #include "platform/FileDialogService.h"
 
-#include "platform/QtFileDialogService.h"
-
 namespace vantorell {
 namespace {
 
 InstalledService<FileDialogService> installed;
 
-FileDialogService& qtService() {
-    static QtFileDialogService service;
+// Without a desktop every dialog is cancelled.
+class NoFileDialogs : public FileDialogService {
+public:
+    std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::vector<std::string>> openFiles(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> chooseFolder(const std::string&) override { return std::nullopt; }
+};
+
+FileDialogService& fallback() {
+    static NoFileDialogs service;
     return service;
 }
 
 }  // namespace
 
 FileDialogService& fileDialogService() {
-    return installed.get(qtService());
+    return installed.get(fallback());
 }
 
 FileDialogService* setFileDialogService(FileDialogService* service) {
     return installed.install(service);
+}
+
+void setBuiltInFileDialogService(FileDialogService* service) {
+    installed.setBuiltIn(service);
 }
 
 std::optional<std::string> ScriptedFileDialogService::next() {

@@ -33,8 +33,13 @@ public:
     virtual std::optional<std::string> chooseFolder(const std::string& title) = 0;
 };
 
+// The service in use: the one installed last, else the built-in one: the desktop's dialogs
+// in a program with windows, else none (every dialog is cancelled).
 FileDialogService& fileDialogService();
+// Installs a service (nullptr restores the built-in one); returns the previous one.
 FileDialogService* setFileDialogService(FileDialogService* service);
+// Makes `service` the built-in one (widgets/DesktopServices.h does for the Qt dialogs).
+void setBuiltInFileDialogService(FileDialogService* service);
 
 // Installs a service for the lifetime of the guard.
 using ScopedFileDialogService = ScopedService<FileDialogService, setFileDialogService>;

@@ -1,25 +1,34 @@
 #include "platform/HelpService.h"
 
-#include "platform/QtHelpService.h"
-
 namespace vantorell {
 namespace {
 
 InstalledService<HelpService> installed;
 
-HelpService& qtService() {
-    static QtHelpService service;
+// Without a desktop no help page can be shown.
+class NoHelpPages : public HelpService {
+public:
+    bool showFile(const std::string&) override { return false; }
+    void closeAll() override {}
+};
+
+HelpService& fallback() {
+    static NoHelpPages service;
     return service;
 }
 
 }  // namespace
 
 HelpService& helpService() {
-    return installed.get(qtService());
+    return installed.get(fallback());
 }
 
 HelpService* setHelpService(HelpService* service) {
     return installed.install(service);
+}
+
+void setBuiltInHelpService(HelpService* service) {
+    installed.setBuiltIn(service);
 }
 
 }  // namespace vantorell

@@ -18,11 +18,14 @@ public:
     virtual void closeAll() = 0;
 };
 
-// The service in use: the one installed last, else the Qt implementation.
+// The service in use: the one installed last, else the built-in one: the desktop's help
+// viewer in a program with windows, else none (no page shows).
 HelpService& helpService();
 
-// Installs a service (nullptr restores the Qt implementation); returns the previous one.
+// Installs a service (nullptr restores the built-in one); returns the previous one.
 HelpService* setHelpService(HelpService* service);
+// Makes `service` the built-in one (widgets/DesktopServices.h does for the Qt viewer).
+void setBuiltInHelpService(HelpService* service);
 
 // Installs a service for the lifetime of the guard.
 using ScopedHelpService = ScopedService<HelpService, setHelpService>;

@@ -33,11 +33,15 @@ public:
     virtual MessageAnswer show(const MessageRequest& request) = 0;
 };
 
-// The service in use: the one installed last, else a Qt implementation.
+// The service in use: the one installed last, else the built-in one: the desktop's message
+// boxes in a program with windows, else standard error.
 MessageService& messageService();
 
-// Installs a service (nullptr restores the Qt implementation); returns the previous one.
+// Installs a service (nullptr restores the built-in one); returns the previous one.
 MessageService* setMessageService(MessageService* service);
+
+// Makes `service` the built-in one (widgets/DesktopServices.h does for the Qt boxes).
+void setBuiltInMessageService(MessageService* service);
 
 // Shorthand for messageService().show(...).
 MessageAnswer showMessage(const std::string& caption, const std::string& text, MessageIcon icon,

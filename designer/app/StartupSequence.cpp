@@ -6,7 +6,7 @@
 #include "designer/app/HtmlHelpEnvironment.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
-#include "platform/TerminationRequest.h"
+#include "platform/eventloop/TerminationRequest.h"
 
 namespace vantorell {
 

@@ -3,10 +3,12 @@
 
 #include "designer/app/StartupSequence.h"
 #include "platform/ProgramFolder.h"
-#include "platform/TerminationRequest.h"
+#include "platform/widgets/DesktopServices.h"
+#include "platform/eventloop/TerminationRequest.h"
 
 int main(int argc, char** argv) {
     vantorell::holdTerminationRequests();
     QApplication app(argc, argv);
+    vantorell::installDesktopServices();
     return vantorell::intDesignerRun(vantorell::executableFolder());
 }

@@ -6,7 +6,7 @@
 #include "designer/cubeserver/ServerTokens.h"
 #include "designer/model/rtnFiles.h"
 #include "platform/MessageService.h"
-#include "platform/TerminationRequest.h"
+#include "platform/eventloop/TerminationRequest.h"
 #include "transport/FtpCli/FtpTypes.h"
 
 namespace vantorell {

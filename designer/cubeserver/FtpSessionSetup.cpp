@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "designer/cubeserver/ServerTokens.h"
-#include "platform/TerminationRequest.h"
+#include "platform/eventloop/TerminationRequest.h"
 #include "transport/FtpCli/FtpUserProxy.h"
 
 namespace vantorell {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <streambuf>
 
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "transport/HttpProt/HttpCli.h"
 
 namespace vantorell {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Process.h"
+#include "platform/eventloop/ProcessWait.h"
 
 namespace vantorell {
 

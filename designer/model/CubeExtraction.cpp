@@ -8,7 +8,7 @@
 #include "designer/model/CubeExport.h"
 #include "designer/model/DebugMessage.h"
 #include "platform/AtomicFile.h"
-#include "platform/EventLoop.h"
+#include "platform/PendingMessages.h"
 #include "platform/FileSystem.h"
 
 namespace vantorell {

@@ -10,7 +10,7 @@
 #include "designer/model/ModelReadState.h"
 #include "designer/model/PercentageReader.h"
 #include "designer/model/RecordReader.h"
-#include "platform/EventLoop.h"
+#include "platform/PendingMessages.h"
 #include "platform/FileSystem.h"
 
 namespace vantorell {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/cipher/CipherSwitches.h"
-#include "engine/StartupMode.h"
 
 namespace vantorell::engine {
 
@@ -23,9 +22,5 @@ struct BatchResult {
 };
 
 BatchResult RunControlFile(const CipherSwitches& switches);
-
-// The whole batch run of a start-up state: arguments that were too long to read are named,
-// a failure goes to standard error as one line. Returns the exit status.
-int runBatch(const StartupState& state);
 
 }  // namespace vantorell::engine

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "engine/update/ComponentInstall.h"
-#include "platform/NamedObject.h"
+#include "platform/widgets/NamedObject.h"
 #include "platform/ProgramNames.h"
 
 namespace vantorell::engine {

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "engine/update/UpdaterRegistry.h"
-#include "platform/NamedObject.h"
+#include "platform/widgets/NamedObject.h"
 
 namespace vantorell::engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 
 #include "engine/cipher/KeyDerivation.h"
-#include "platform/NamedObject.h"
+#include "platform/widgets/NamedObject.h"
 
 namespace vantorell::engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "engine/window/StartupLayout.h"
-#include "platform/NamedObject.h"
+#include "platform/widgets/NamedObject.h"
 
 namespace vantorell::engine {
 namespace {

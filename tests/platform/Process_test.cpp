@@ -1,4 +1,5 @@
 #include "platform/Process.h"
+#include "platform/eventloop/ProcessWait.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

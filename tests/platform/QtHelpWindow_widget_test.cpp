@@ -9,7 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "platform/QtHelpService.h"
+#include "platform/widgets/QtHelpService.h"
 #include "tests/support/TempFolder.h"
 
 namespace vantorell {

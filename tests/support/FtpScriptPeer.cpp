@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "tests/servers/FtpServer.h"
 
 namespace vantorell::test {

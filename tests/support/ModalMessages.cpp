@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/QtMessageService.h"
+#include "platform/widgets/QtMessageService.h"
 
 namespace vantorell::test {
 namespace {

@@ -33,8 +33,15 @@ std::string realEngineProgram() {
 }
 
 std::string installRealEngine(const std::string& programFolder, const std::string& name) {
-    // The updater comes as the build made it, under its own name.
+    // The updater comes as the build made it, under its own name; it only shows windows.
+    if (name == "update") {
+        installEngineWindows(programFolder);
+    }
     return installBuiltProgram(programFolder, name == "update" ? "update" : "tqmx01", name);
+}
+
+void installEngineWindows(const std::string& programFolder) {
+    installBuiltProgram(programFolder, "tqmx01-window.so");
 }
 
 bool encipherAsTheEngine(const std::string& source, const std::string& output,

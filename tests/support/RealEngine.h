@@ -15,6 +15,10 @@ std::string realEngineProgram();
 // the built "update".
 std::string installRealEngine(const std::string& programFolder, const std::string& name = "tqmx01");
 
+// Copies the engine's window library beside it, for an engine that is to show its window (the
+// updater comes with it). A batch run needs none.
+void installEngineWindows(const std::string& programFolder);
+
 // The third key text that encipherAsTheEngine writes into its files.
 inline constexpr const char* kEngineThirdKey = "12/10/2026 10:20:33 AM";
 

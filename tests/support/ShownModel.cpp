@@ -17,7 +17,7 @@
 #include "designer/ui/views/GridView.h"
 #include "designer/ui/views/NodeTreeModel.h"
 #include "designer/ui/views/NodeTreeView.h"
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 
 namespace vantorell::test {
 namespace {

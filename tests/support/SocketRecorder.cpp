@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 
 namespace vantorell::test {
 

@@ -9,11 +9,13 @@
 
 #include "platform/HelpService.h"
 #include "platform/RecordingHelpService.h"
+#include "platform/widgets/DesktopServices.h"
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    vantorell::installDesktopServices();
     vantorell::RecordingHelpService help;
     vantorell::setHelpService(&help);
     const int result = RUN_ALL_TESTS();

@@ -1,6 +1,6 @@
 #include "transport/FtpCli/FtpClient.h"
 
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "transport/WSocket/LongestWait.h"
 
 namespace vantorell::transport {

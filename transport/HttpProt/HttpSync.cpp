@@ -3,7 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "transport/HttpProt/HttpCli.h"
 
 namespace vantorell::transport {

@@ -10,7 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "transport/WSocket/SocketResolve.h"
 #include "transport/WSocket/WinsockApi.h"
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "transport/WSocket/CustomWSocket.h"
 #include "transport/WSocket/WinsockApi.h"
 

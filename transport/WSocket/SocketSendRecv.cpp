@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "transport/WSocket/CustomWSocket.h"
 #include "transport/WSocket/WinsockApi.h"
 

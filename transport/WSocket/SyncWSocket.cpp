@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 
 namespace vantorell::transport {
 namespace {

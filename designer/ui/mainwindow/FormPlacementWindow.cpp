@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "designer/settings/FormPlacement.h"
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 
 namespace vantorell {
 namespace {

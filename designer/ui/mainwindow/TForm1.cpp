@@ -19,11 +19,11 @@
 #include "designer/ui/views/GridView.h"
 #include "designer/ui/views/NodeTreeView.h"
 #include "designer/ui/views/OverlayComboBox.h"
-#include "platform/BlockedCloseFilter.h"
+#include "platform/widgets/BlockedCloseFilter.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramFolder.h"
-#include "platform/TerminationRequest.h"
+#include "platform/eventloop/TerminationRequest.h"
 
 namespace vantorell {
 

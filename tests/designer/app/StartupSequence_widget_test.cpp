@@ -7,7 +7,7 @@
 #include <csignal>
 
 #include "designer/app/StartupSequence.h"
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"

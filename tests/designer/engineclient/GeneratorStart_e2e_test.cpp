@@ -35,6 +35,7 @@ std::string shownWhileWaiting(const TempFolder& program, const std::function<voi
 TEST(GeneratorStartTest, TheGenerationSwitchShowsTheEngineWindowWithoutAPanel) {
     TempFolder program;
     test::installRealEngine(program.path());
+    test::installEngineWindows(program.path());
     const std::string shown = shownWhileWaiting(
         program, [&] { nulStartEngine(program.path(), true, program.file("sales.vtm")); });
     EXPECT_EQ(shown.rfind("window Form1: ", 0), 0U) << shown;

@@ -9,7 +9,7 @@
 
 #include "designer/ui/dialogs/about/AboutBuilds.h"
 #include "designer/ui/views/DialogPlacement.h"
-#include "platform/NamedObject.h"
+#include "platform/widgets/NamedObject.h"
 
 namespace vantorell {
 namespace {

@@ -12,7 +12,7 @@
 #include "designer/ui/views/DialogPlacement.h"
 #include "designer/ui/views/LowerCaseTyping.h"
 #include "platform/MessageService.h"
-#include "platform/NamedObject.h"
+#include "platform/widgets/NamedObject.h"
 
 namespace vantorell {
 namespace {

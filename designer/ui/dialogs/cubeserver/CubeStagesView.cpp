@@ -9,7 +9,7 @@
 #include "designer/ui/views/LowerCaseTyping.h"
 #include "designer/ui/dialogs/cubeserver/StagePictures.h"
 #include "platform/MessageService.h"
-#include "platform/NamedObject.h"
+#include "platform/widgets/NamedObject.h"
 
 namespace vantorell {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "designer/ui/mainwindow/TForm1.h"
-#include "platform/NamedObject.h"
+#include "platform/widgets/NamedObject.h"
 
 namespace vantorell {
 namespace {

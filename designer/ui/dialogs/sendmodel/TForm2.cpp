@@ -8,7 +8,7 @@
 #include "designer/ui/views/GridModel.h"
 #include "designer/ui/views/GridView.h"
 #include "platform/FileSystem.h"
-#include "platform/NamedObject.h"
+#include "platform/widgets/NamedObject.h"
 
 namespace vantorell {
 namespace {

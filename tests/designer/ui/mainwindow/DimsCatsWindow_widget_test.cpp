@@ -18,7 +18,7 @@
 #include "designer/model/ModelRecords.h"
 #include "designer/ui/views/NodeTreeModel.h"
 #include "designer/ui/views/NodeTreeView.h"
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "platform/FileDialogService.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"

@@ -18,7 +18,7 @@
 #include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/views/NodeTreeModel.h"
 #include "designer/ui/views/NodeTreeView.h"
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "tests/support/TempFolder.h"

@@ -11,7 +11,7 @@
 #include "designer/ui/mainwindow/TForm1.h"
 #include "designer/editing/WorkingCopy.h"
 #include "designer/ui/views/GridView.h"
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "tests/support/SmallModel.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"

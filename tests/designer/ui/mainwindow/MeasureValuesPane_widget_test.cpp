@@ -11,7 +11,7 @@
 #include "designer/editing/MeasureValuesGrid.h"
 #include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/views/GridView.h"
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"
 

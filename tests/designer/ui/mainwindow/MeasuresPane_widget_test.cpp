@@ -13,7 +13,7 @@
 #include "designer/ui/views/GridModel.h"
 #include "designer/ui/views/GridView.h"
 #include "designer/ui/views/OverlayComboBox.h"
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"
 

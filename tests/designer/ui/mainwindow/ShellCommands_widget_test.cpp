@@ -17,7 +17,7 @@
 #include "designer/ui/mainwindow/MenuBar.h"
 #include "designer/app/StartupSequence.h"
 #include "platform/HelpService.h"
-#include "platform/QtHelpService.h"
+#include "platform/widgets/QtHelpService.h"
 #include "platform/RecordingHelpService.h"
 #include "tests/support/Popups.h"
 #include "tests/support/StandInPrograms.h"

@@ -21,7 +21,7 @@
 #include "designer/ui/views/GridModel.h"
 #include "designer/ui/views/GridView.h"
 #include "designer/ui/views/OverlayComboBox.h"
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "platform/FileDialogService.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/ImportModels.h"

@@ -10,7 +10,7 @@
 
 #include "designer/ui/views/GridModel.h"
 #include "designer/ui/views/GridView.h"
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CubeDialogWindows.h"
 

@@ -1,10 +1,10 @@
-#include "platform/QtFileDialogService.h"
+#include "platform/widgets/QtFileDialogService.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QStringList>
 
-#include "platform/TerminationRequest.h"
+#include "platform/eventloop/TerminationRequest.h"
 
 namespace vantorell {
 namespace {

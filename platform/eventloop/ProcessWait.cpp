@@ -7,9 +7,9 @@
 #include <QSocketNotifier>
 #include <cerrno>
 
-#include "platform/Process.h"
+#include "platform/eventloop/ProcessWait.h"
 #include "platform/ProcessSpawn.h"
-#include "platform/TerminationRequest.h"
+#include "platform/eventloop/TerminationRequest.h"
 
 namespace vantorell {
 namespace {

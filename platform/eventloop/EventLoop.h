@@ -3,11 +3,9 @@
 #include <chrono>
 #include <functional>
 
-namespace vantorell {
+#include "platform/PendingMessages.h"
 
-// Lets the pending window messages (Qt events, timers, posted events) run once.
-// Does nothing when no application object exists, as in the engine's batch mode.
-void processMessages();
+namespace vantorell {
 
 // Lets the events of the calling thread run until `done` holds, `timeout` has passed or a
 // quit request of the application ends the event loops (once termination was requested,

@@ -1,4 +1,4 @@
-#include "platform/QtHelpWindow.h"
+#include "platform/widgets/QtHelpWindow.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -7,7 +7,7 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "platform/NamedObject.h"
+#include "platform/widgets/NamedObject.h"
 
 namespace vantorell {
 

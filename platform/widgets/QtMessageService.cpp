@@ -1,10 +1,10 @@
-#include "platform/QtMessageService.h"
+#include "platform/widgets/QtMessageService.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
 
-#include "platform/TerminationRequest.h"
+#include "platform/eventloop/TerminationRequest.h"
 
 namespace vantorell {
 namespace {

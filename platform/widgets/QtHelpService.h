@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "platform/HelpService.h"
-#include "platform/QtHelpWindow.h"
+#include "platform/widgets/QtHelpWindow.h"
 
 namespace vantorell {
 

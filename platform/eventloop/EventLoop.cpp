@@ -1,4 +1,4 @@
-#include "platform/EventLoop.h"
+#include "platform/eventloop/EventLoop.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "platform/TerminationRequest.h"
+#include "platform/eventloop/TerminationRequest.h"
 
 namespace vantorell {
 namespace {
@@ -16,14 +16,19 @@ using Clock = std::chrono::steady_clock;
 // Long waits go in steps that a timer can hold.
 constexpr long long kLongestStepMs = 3600000;
 
-}  // namespace
-
-void processMessages() {
+// Lets the pending Qt events run once; nothing without an application object.
+void runPendingMessages() {
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 }
+
+// Every program that links the event loop lets its messages run where the layers below,
+// which know no event loop, ask for it.
+[[maybe_unused]] const bool runnerInstalled = (setPendingMessagesRunner(&runPendingMessages), true);
+
+}  // namespace
 
 bool waitForMessages(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     return waitForMessagesUntil(done, Clock::now() + timeout) == WaitEnd::Done;

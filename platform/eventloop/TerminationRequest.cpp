@@ -1,4 +1,4 @@
-#include "platform/TerminationRequest.h"
+#include "platform/eventloop/TerminationRequest.h"
 
 #include <fcntl.h>
 #include <signal.h>

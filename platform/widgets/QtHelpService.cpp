@@ -1,4 +1,4 @@
-#include "platform/QtHelpService.h"
+#include "platform/widgets/QtHelpService.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,4 +1,6 @@
-#include "platform/WindowedStart.h"
+#include "platform/widgets/WindowedStart.h"
+
+#include "platform/widgets/DesktopServices.h"
 
 #include <unistd.h>
 
@@ -73,6 +75,7 @@ std::unique_ptr<QApplication> startWindowedApplication(int& argc, char** argv,
         }
     }
     held.clear();
+    installDesktopServices();
     return app;
 }
 

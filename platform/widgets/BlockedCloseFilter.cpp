@@ -1,4 +1,4 @@
-#include "platform/BlockedCloseFilter.h"
+#include "platform/widgets/BlockedCloseFilter.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>

@@ -1,0 +1,18 @@
+#include "platform/widgets/DesktopServices.h"
+
+#include "platform/widgets/QtFileDialogService.h"
+#include "platform/widgets/QtHelpService.h"
+#include "platform/widgets/QtMessageService.h"
+
+namespace vantorell {
+
+void installDesktopServices() {
+    static QtMessageService messages;
+    static QtFileDialogService fileDialogs;
+    static QtHelpService help;
+    setBuiltInMessageService(&messages);
+    setBuiltInFileDialogService(&fileDialogs);
+    setBuiltInHelpService(&help);
+}
+
+}  // namespace vantorell

@@ -1,0 +1,10 @@
+#pragma once
+// The services of a program with windows: message boxes, file dialogs and help pages on the
+// desktop become the built-in ones, in place of the plain fallbacks of the layers below.
+
+namespace vantorell {
+
+// Call once the application object exists.
+void installDesktopServices();
+
+}  // namespace vantorell
