@@ -14,7 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "transport/FtpCli/FtpReplies.h"
+#include "transport/FtpCli/FtpAcceptedCodes.h"
+#include "transport/FtpCli/FtpDataConnection.h"
+#include "transport/FtpCli/FtpListingLines.h"
+#include "transport/FtpCli/FtpLocalFile.h"
+#include "transport/FtpCli/FtpReplyReader.h"
+#include "transport/FtpCli/FtpStepSequence.h"
 #include "transport/FtpCli/FtpStreams.h"
 #include "transport/FtpCli/FtpTypes.h"
 #include "transport/WSocket/HiddenWindow.h"
@@ -121,7 +126,7 @@ public:
     void SetSocksPassword(const std::string& Value) { FSocksPassword = Value; }
     // A caller's stream for the next transfers instead of LocalFileName; it stays the
     // caller's, and is left where the transfer ended.
-    TFtpStream* LocalStream() const { return FLocalStream; }
+    TFtpStream* LocalStream() const { return FLocalFile.Stream(); }
     void SetLocalStream(TFtpStream* Value);
     TFtpShareMode ShareMode() const;
     void SetShareMode(TFtpShareMode Value);
@@ -221,10 +226,6 @@ protected:
 
     // Data connection and transfers.
     void WMFtpSendData(TMessage& Msg);
-    void DestroyLocalStream();
-    // A download into a replacing file goes in place only when it ended well.
-    bool CommitDownload();
-    void DiscardDownload();
     void PrepareSocks(TWSocket& Socket);
     // The data address of the last 227 reply: its port, at the address the control
     // connection was made to; false when the reply names none.
@@ -233,10 +234,6 @@ protected:
     // control connection's peer, which ends the listening; any other is closed and the
     // socket listens on. INVALID_SOCKET when none was taken.
     TSocket AcceptDataConnection();
-    // A socket error as a reply text: the Winsock description, or the SOCKS server's
-    // reason for a SOCKS error.
-    std::string SocketErrorText(TWord Error) const;
-    std::string DataConnectionFailure(TWord Error) const;
     bool ConnectPassive(TSessionConnected Connected, int FailCode);
     void DataFailure(int Code, const std::string& Reply);
     void TransferFailed(int Code, const std::string& Reply, const std::string& Shown);
@@ -299,15 +296,12 @@ protected:
     std::string FSocksPassword;
     std::uint32_t FStartTime = 0;
     std::uint32_t FStopTime = 0;
-    TFtpStream* FLocalStream = nullptr;
-    bool FStreamFlag = false;                      // FLocalStream is the caller's
-    std::unique_ptr<TFtpStream> FOwnStream;        // a file the client opened
-    std::unique_ptr<TFtpReplacingFile> FDownload;  // a download waiting for its end
+    FtpLocalFile FLocalFile;
     std::string FPasvResponse;
     TWord FTransferResult = 0;
     std::string FDataCommand;
-    std::string FDataFailure;     // a local failure of the transfer, as a reply of ours
-    std::string FListingLine;     // a listing line still waiting for its end
+    std::string FDataFailure;  // a local failure of the transfer, as a reply of ours
+    FtpListingLines FListing;
     std::string FSocksErrorText;  // the SOCKS server's reason for the last SOCKS failure
     // One chunk of an upload in flight at a time, of many frames, and the chunks a download
     // takes from the system: each chunk costs a pass through the message loop or a system
@@ -325,18 +319,18 @@ protected:
     bool FPutSessionOpened = false;
     std::unique_ptr<TWSocket> FControlSocket;
     std::unique_ptr<TWSocket> FDataSocket;
+    std::unique_ptr<FtpDataConnection> FDataConnection;
     TFtpState FState = ftpReady;
     int FStatusCode = 0;
     int FRequestResult = 0;
-    TFtpFctSet FFctSet;
+    FtpStepSequence FSteps;
     TFtpFct FFctPrv = ftpFctNone;
     int FHighLevelResult = 0;
     bool FHighLevelFlag = false;
     TFtpOptions FOptions{ftpAcceptLF};
     TFtpRequest FRequestType = ftpNone;
     bool FRequestDoneFlag = true;
-    FtpReplyLines FReceiveLines;
-    int FMultiLineCode = -1;  // the code of the multi-line reply being read; -1 when none
+    FtpReplyReader FReplies;
     std::string FLastResponse;
     std::string FLastResponseSave;
     int FStatusCodeSave = -1;
@@ -349,8 +343,7 @@ protected:
     TFtpNextProc FWhenConnected = nullptr;
     TFtpNextProc FDoneAsync = nullptr;
     TFtpNextProc FNextRequest = nullptr;
-    static constexpr int kMaxOkResponses = 15;
-    int FOkResponses[kMaxOkResponses + 1] = {0};
+    FtpAcceptedCodes FAccepted;
     int FErrorCount = 0;  // misuse reports so far, so that a caller can tell one happened
     std::string FLastMisuse;
     bool FFirstStep = false;  // the step being started is the first of its request

@@ -22,6 +22,9 @@
 #include <vector>
 
 #include "transport/HttpProt/ChunkedBody.h"
+#include "transport/HttpProt/HttpRequestText.h"
+#include "transport/HttpProt/HttpResponseLines.h"
+#include "transport/HttpProt/HttpSocksSettings.h"
 #include "transport/HttpProt/HttpTarget.h"
 #include "transport/HttpProt/HttpTypes.h"
 #include "transport/WSocket/WSocket.h"
@@ -42,7 +45,6 @@ inline constexpr TWord httpErrRedirection = 7;  // a redirection that is not fol
 inline constexpr TWord httpErrLocal = 8;        // the request or its streams failed here
 inline constexpr TWord httpErrTimeout = 10060;  // no progress for Timeout seconds
 
-inline constexpr int kHttpReceiveSize = 8192;
 // The document's bytes are taken from the system in pieces of up to this size: each piece
 // costs a system call and a pass through the stream.
 inline constexpr int kHttpBodyChunk = 1 << 18;
@@ -145,18 +147,18 @@ public:
     virtual void SetMultiThreaded(bool Value);
 
     // SOCKS settings, checked by the socket and given to it before every connection.
-    const std::string& SocksServer() const { return FSocksServer; }
+    const std::string& SocksServer() const { return FSocks.Server(); }
     void SetSocksServer(const std::string& Value);
-    const std::string& SocksLevel() const { return FSocksLevel; }
+    const std::string& SocksLevel() const { return FSocks.Level(); }
     void SetSocksLevel(const std::string& Value);
-    const std::string& SocksPort() const { return FSocksPort; }
+    const std::string& SocksPort() const { return FSocks.Port(); }
     void SetSocksPort(const std::string& Value);
-    const std::string& SocksUsercode() const { return FSocksUsercode; }
-    void SetSocksUsercode(const std::string& Value) { FSocksUsercode = Value; }
-    const std::string& SocksPassword() const { return FSocksPassword; }
-    void SetSocksPassword(const std::string& Value) { FSocksPassword = Value; }
-    TSocksAuthentication SocksAuthentication() const { return FSocksAuthentication; }
-    void SetSocksAuthentication(TSocksAuthentication Value) { FSocksAuthentication = Value; }
+    const std::string& SocksUsercode() const { return FSocks.Usercode(); }
+    void SetSocksUsercode(const std::string& Value) { FSocks.SetUsercode(Value); }
+    const std::string& SocksPassword() const { return FSocks.Password(); }
+    void SetSocksPassword(const std::string& Value) { FSocks.SetPassword(Value); }
+    TSocksAuthentication SocksAuthentication() const { return FSocks.Authentication(); }
+    void SetSocksAuthentication(TSocksAuthentication Value) { FSocks.SetAuthentication(Value); }
 
     HWND Handle() const { return FWindowHandle; }
 
@@ -250,8 +252,7 @@ protected:
     std::string FDnsResult;
     char FSendBuffer[kHttpSendSize] = {};
     THttpRequest FRequestType = httpAbort;
-    char FReceiveBuffer[kHttpReceiveSize + 1] = {};
-    int FReceiveLen = 0;
+    HttpResponseLines FResponseLines;
     std::vector<char> FBodyBuffer;  // made with the first document
     std::string FLastResponse;
     int FHeaderLineCount = 0;
@@ -283,16 +284,11 @@ protected:
     std::int64_t FRcvdCount = 0;
     std::int64_t FSentCount = 0;
     std::istream* FSendStream = nullptr;
-    std::string FRequestStream;
+    HttpRequestText FRequest;
     TWord FRequestDoneError = 0;
     TNextProc FNext = nullptr;
 
-    std::string FSocksServer;
-    std::string FSocksLevel = "5";
-    std::string FSocksPort;
-    std::string FSocksUsercode;
-    std::string FSocksPassword;
-    TSocksAuthentication FSocksAuthentication = socksNoAuthentication;
+    HttpSocksSettings FSocks;
     std::string FSocksErrorText;  // the text of the last SOCKS failure
 
     int FTimeout = 15;
@@ -309,9 +305,6 @@ private:
     void AbortRequest(const std::string& Reason, TWord Error);
     void WaitUntilReady();
     void ApplySocksSettings();
-    void SetSocksSetting(void (TCustomSocksWSocket::*Set)(const std::string&),
-                         const std::string& (TCustomSocksWSocket::*Get)() const, std::string& Kept,
-                         const std::string& Value);
     void HeaderField(const std::string& Line);
     void HeaderEnded();
     void StartBody();
@@ -335,7 +328,6 @@ private:
     std::size_t FHeaderBytes = 0;
     std::string FLastLineEnd;
     std::int64_t FPostSize = 0;
-    bool FLineRefused = false;  // a request line carried a line break
 };
 
 }  // namespace vantorell::transport

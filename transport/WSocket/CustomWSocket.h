@@ -14,15 +14,14 @@
 
 #include <sys/time.h>
 
-#include <deque>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "transport/WSockBuf/TBuffer.h"
 #include "transport/WSocket/ESocketException.h"
 #include "transport/WSocket/HiddenWindow.h"
+#include "transport/WSocket/SendQueue.h"
+#include "transport/WSocket/SocketDnsLookup.h"
 #include "transport/WSocket/SocketEvents.h"
 
 namespace vantorell::transport {
@@ -110,8 +109,8 @@ public:
     void SetLocalPort(const std::string& LocalPort);
     std::string PeerAddr() { return GetPeerAddr(); }
     std::string PeerPort() { return GetPeerPort(); }
-    const std::string& DnsResult() const { return FDnsResult; }
-    const std::vector<std::string>& DnsResultList() const { return FDnsResultList; }
+    const std::string& DnsResult() const { return FDnsLookup.Result(); }
+    const std::vector<std::string>& DnsResultList() const { return FDnsLookup.ResultList(); }
     TSocketState State() const { return FState; }
     TSocket HSocket() const { return FHSocket; }
     int ReadCount() const { return FReadCount; }
@@ -222,15 +221,8 @@ protected:
     bool FCloseInvoked = false;
     bool FTerminated = false;
     bool FDestroying = false;
-    std::deque<std::unique_ptr<TBuffer>> FBufList;
-    std::vector<char> FSendGather;
-    int FBufSize = 1460;
-    THandle FDnsLookupHandle = 0;
-    THostEnt FDnsLookupBuffer;
-    bool FDnsLookupCheckMsg = false;
-    TMessage FDnsLookupTmpMsg;
-    std::string FDnsResult;
-    std::vector<std::string> FDnsResultList;
+    SendQueue FSendQueue{1460};
+    SocketDnsLookup FDnsLookup;
     TSocketState FState = wsClosed;
     int FReadCount = 0;
     int FLastError = 0;
@@ -251,14 +243,10 @@ private:
                           bool& Resolved, const char* Name);
     bool PeerAddress(TSockAddrIn& Peer, const char* Op);
     bool LocalAddress(TSockAddrIn& Local);
-    void DropPendingLookup();
     void SetIntOption(int Level, int OptName, int Value, const char* OpName);
     void SendFailed(TWord Error);
     void SendAtOnce(const char* Data, int Len);
     void SendRefused(int Error);
-    bool QueueEmpty() const;
-    const char* GatherQueued(int& Len);
-    void RemoveQueued(int Count);
 };
 
 }  // namespace vantorell::transport

@@ -1,8 +1,5 @@
 #include "transport/WSocket/SocketErrors.h"
 
-#include "transport/WSocket/CustomWSocket.h"
-#include "transport/WSocket/WinsockApi.h"
-
 namespace vantorell::transport {
 
 std::string WSocketErrorDesc(int error) {
@@ -112,24 +109,6 @@ std::string WSocketErrorDesc(int error) {
         default:
             return "Not a WinSock error";
     }
-}
-
-void TCustomWSocket::SocketError(const std::string& sockfunc) {
-    const int error = WSocket_WSAGetLastError();
-    const std::string line = "Error " + std::to_string(error) + " in function " + sockfunc +
-                             "\r\n" + WSocketErrorDesc(error);
-    if (error == WSAECONNRESET || error == WSAENOTCONN) {
-        if (FHSocket != INVALID_SOCKET) {
-            WSocket_closesocket(FHSocket);
-        }
-        FHSocket = INVALID_SOCKET;
-        if (FState != wsClosed) {
-            TriggerSessionClosed(static_cast<TWord>(error));
-        }
-        ChangeState(wsClosed);
-    }
-    FLastError = error;
-    RaiseException(line);
 }
 
 }  // namespace vantorell::transport
