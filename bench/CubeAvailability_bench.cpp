@@ -50,6 +50,7 @@ struct Site {
     CubeSessionContext context() {
         CubeSessionContext c;
         c.strProgramFolder = program.path();
+        c.strSettingsFolder = program.path();
         c.strWorkFolder = program.file("Temp/");
         c.transfer = &transfer;
         c.settings = settings.get();

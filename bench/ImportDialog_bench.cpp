@@ -11,8 +11,8 @@
 
 #include "bench/BenchFolder.h"
 #include "bench/GeneratedArrays.h"
-#include "designer/editing/importmeasures/ImportDialogState.h"
 #include "designer/editing/ArraysConversion.h"
+#include "designer/editing/importmeasures/ImportDialogState.h"
 #include "designer/engineclient/ProtectedModelReader.h"
 #include "designer/engineclient/ProtectedModelWriter.h"
 
@@ -45,6 +45,7 @@ void BM_ImportAgainstOpen(benchmark::State& state) {
     }
     EditorState current;
     current.strProgramFolder = folder.path();
+    current.strSettingsFolder = folder.path();
     EditorState opened;
     ImportDialogState dialog(current);
     dialog.strImportFile = file;

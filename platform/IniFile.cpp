@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,8 +19,10 @@ bool sameName(const std::string& a, const std::string& b) {
 std::string trim(const std::string& s) {
     std::size_t b = 0;
     std::size_t e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+        --e;
     return s.substr(b, e - b);
 }
 
@@ -69,12 +72,22 @@ bool parseProfileInteger(const std::string& text, int& value) {
     return true;
 }
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) { reload(); }
+IniFile::IniFile(std::string path) : path_(std::move(path)) {
+    reload();
+}
+
+IniFile::IniFile(std::string path, std::string defaultsPath)
+    : path_(std::move(path)), defaultsPath_(std::move(defaultsPath)) {
+    reload();
+}
 
 void IniFile::reload() {
     preamble_.clear();
     sections_.clear();
-    std::ifstream in(path_, std::ios::binary);
+    std::error_code ec;
+    const bool own = defaultsPath_.empty() || std::filesystem::status(path_, ec).type() !=
+                                                  std::filesystem::file_type::not_found;
+    std::ifstream in(own ? path_ : defaultsPath_, std::ios::binary);
     if (!in) {
         return;
     }
@@ -230,8 +243,9 @@ std::vector<std::string> IniFile::readSection(const std::string& section) const 
     if (const Section* s = findSection(section)) {
         for (const Line& l : s->lines) {
             if (l.isEntry) {
-                const bool seen = std::any_of(keys.begin(), keys.end(),
-                                              [&](const std::string& k) { return sameName(k, l.key); });
+                const bool seen = std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
+                    return sameName(k, l.key);
+                });
                 if (!seen) {
                     keys.push_back(l.key);
                 }
@@ -255,10 +269,12 @@ void IniFile::save() const {
         out += l.raw;
         out += "\r\n";
     };
-    for (const Line& l : preamble_) put(l);
+    for (const Line& l : preamble_)
+        put(l);
     for (const Section& s : sections_) {
         out += "[" + s.name + "]\r\n";
-        for (const Line& l : s.lines) put(l);
+        for (const Line& l : s.lines)
+            put(l);
     }
     try {
         writeFileAtomically(path_, out);

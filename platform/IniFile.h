@@ -19,6 +19,10 @@ public:
 class IniFile {
 public:
     explicit IniFile(std::string path);
+    // While `path` does not exist, what `defaultsPath` holds is read in its place; the first
+    // write then creates `path` with those values and the one written. `defaultsPath` itself
+    // is never written.
+    IniFile(std::string path, std::string defaultsPath);
 
     const std::string& fileName() const { return path_; }
 
@@ -64,6 +68,7 @@ private:
     void save() const;
 
     std::string path_;
+    std::string defaultsPath_;
     std::vector<Line> preamble_;  // lines before the first section
     std::vector<Section> sections_;
 };

@@ -1,8 +1,7 @@
 #include "platform/Registry.h"
 
-#include <cstdlib>
-
 #include "platform/RegistryHive.h"
+#include "platform/UserFolders.h"
 
 namespace vantorell {
 namespace {
@@ -10,18 +9,6 @@ namespace {
 // The current user's hive may hold a password.
 unsigned hiveMode(RegistryHive hive) {
     return hive == RegistryHive::CurrentUser ? 0600 : 0644;
-}
-
-std::string userConfigFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && config[0] == '/') {
-        return std::string(config) + "/";
-    }
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return std::string(home) + "/.config/";
-    }
-    return std::string();
 }
 
 // The hive's content when `path` is a key path and the hive can be read.
@@ -36,8 +23,8 @@ Registry::Registry(std::string currentUserFile, std::string localMachineFile)
       localMachineFile_(std::move(localMachineFile)) {}
 
 Registry Registry::forProgramFolder(const std::string& programFolder) {
-    const std::string config = userConfigFolder();
-    return Registry(config.empty() ? std::string() : config + "Vantorell/current-user.hive",
+    const std::string config = userProgramConfigFolder();
+    return Registry(config.empty() ? std::string() : config + "current-user.hive",
                     programFolder + "local-machine.hive");
 }
 

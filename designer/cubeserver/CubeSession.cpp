@@ -26,7 +26,7 @@ std::string strReplyMessage(const std::string& head, const std::string& reply) {
 CubeSession::CubeSession(CubeDialogKind kind, std::string caption, const std::string& logName,
                          CubeSessionContext sessionContext)
     : context(std::move(sessionContext)),
-      strLogFileName(context.strProgramFolder + logName),
+      strLogFileName(context.strSettingsFolder + logName),
       kind_(kind),
       caption_(std::move(caption)) {
     nulFtpClientPrepare(ftpClient);

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "designer/settings/DesignerSettings.h"
 #include "designer/cubeserver/CubeServerAddress.h"
 #include "designer/cubeserver/FtpSessionSetup.h"
 #include "designer/cubeserver/ServerLookup.h"
 #include "designer/cubeserver/StageImage.h"
+#include "designer/settings/DesignerSettings.h"
 #include "platform/IniFile.h"
 #include "transport/FtpCli/FtpClient.h"
 
@@ -38,7 +38,10 @@ struct DialogControl {
 // What a session takes from the main window.
 struct CubeSessionContext {
     std::string strProgramFolder;  // ends in "/"
-    std::string strWorkFolder;     // ends in "/"
+    // The session log, the account file and the listing while they are read: the program
+    // folder, or the user's settings folder when it cannot be written. Ends in "/".
+    std::string strSettingsFolder;
+    std::string strWorkFolder;  // ends in "/"
     const TransferSettings* transfer = nullptr;
     IniFile* settings = nullptr;  // the designer settings file
     CubeServerAddress address;
@@ -66,7 +69,7 @@ inline constexpr int kStageFinished = 5;
 class CubeSession {
 public:
     // `caption` is the dialog's ("Send Model", "Retrieve Cube"); its settings section is the
-    // caption followed by " Form". `logName` is the session log's name in the program folder.
+    // caption followed by " Form". `logName` is the session log's name in the settings folder.
     CubeSession(CubeDialogKind kind, std::string caption, const std::string& logName,
                 CubeSessionContext context);
     virtual ~CubeSession() = default;

@@ -41,10 +41,10 @@ void CubeSession::ftpServerInvalidHost() {
 
 bool CubeSession::flgAuthenticate(const std::string& host, int port) {
     nulConnectionStart("! Authenticating...", false, host, port);
-    // The account file's copy lives in the program folder only while it is read.
+    // The account file's copy lives in the settings folder only while it is read.
     const std::string remoteFolder = strRemoteName(".");
     const std::string remoteName = strRemoteName(kAccountFileName);
-    const std::string localFile = context.strProgramFolder + remoteName;
+    const std::string localFile = context.strSettingsFolder + remoteName;
     try {
         nulConnect();
         nulStageMessageSet("Connected... Authenticating...", false);

@@ -64,7 +64,7 @@ void RetrieveCubeSession::nulSelectionButtonStateSet() {
 
 bool RetrieveCubeSession::flgAvailability(const std::string& host, int port) {
     nulConnectionStart("! Availability...", true, host, port);
-    const std::string listing = context.strProgramFolder + kRemoteFileListName;
+    const std::string listing = context.strSettingsFolder + kRemoteFileListName;
     try {
         deleteFile(listing);
         nulConnectInto("Connected... Availability...", "output");

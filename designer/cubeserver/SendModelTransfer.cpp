@@ -44,11 +44,15 @@ bool SendModelSession::flgModelEncrypt(const std::string& source, const std::str
         if (!flgReadFile(context.strProgramFolder, source, "", "", debug, false, points, model)) {
             reason = "The file " + source + " does not hold a whole model.";
         } else if (!flgWriteFile(context.strProgramFolder, target, metPassword.text, "", debug,
-                                 digest, false, true, true, model, requested)) {
-            reason = "The engine program made no protected copy " + target + ".";
-        } else if (!flgWriteFile(context.strProgramFolder, source, "", "", debug, digest, false,
-                                 true, false, model, requested)) {
-            reason = "The file " + source + " could not be written with the requested points.";
+                                 digest, false, true, true, model, requested, &reason)) {
+            if (reason.empty()) {
+                reason = "The engine program made no protected copy " + target + ".";
+            }
+        } else if (std::string why;
+                   !flgWriteFile(context.strProgramFolder, source, "", "", debug, digest, false,
+                                 true, false, model, requested, &why)) {
+            reason = "The file " + source + " could not be written with the requested points" +
+                     (why.empty() ? "." : ": " + why);
         }
     } catch (const std::exception& e) {
         // The writer's or the reader's reason names the text or the record at fault.

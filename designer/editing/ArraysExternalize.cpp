@@ -200,7 +200,7 @@ bool nulExternalizeReaderWriterArrays(EditorState& editors, TArrDimensions& dime
 
     checksum = strChecksumGet(editors, dimensions, categories, irregularities, values, measures);
     if (editors.intArrayDebugFlags > 0) {
-        nulArraysLogAppend(editors, editors.strProgramFolder + logFileName, logCaption, dimensions,
+        nulArraysLogAppend(editors, editors.strSettingsFolder + logFileName, logCaption, dimensions,
                            checksum, irregularities, values, measures, categories);
     }
     return true;

@@ -390,7 +390,7 @@ bool nulInternalizeReaderWriterArrays(EditorState& editors, TArrDimensions& dime
             strChecksumGet(editors, dimensions, categories, irregularities, values, measures);
     }
     if (editors.intArrayDebugFlags > 0) {
-        nulArraysLogAppend(editors, editors.strProgramFolder + logFileName, logCaption, dimensions,
+        nulArraysLogAppend(editors, editors.strSettingsFolder + logFileName, logCaption, dimensions,
                            checksum, irregularities, values, measures, categories);
     }
 

@@ -210,13 +210,13 @@ void DocumentCommands::nulReadFailureReport(const std::string& fileName,
     if (!reason.empty()) {
         caption += "\r\n" + reason;
     }
-    nulArraysLogAppend(editors_, editors_.strProgramFolder + kArraysLogFileName, caption,
+    nulArraysLogAppend(editors_, editors_.strSettingsFolder + kArraysLogFileName, caption,
                        leftOver.dimensions, "", leftOver.irregularities, leftOver.values,
                        leftOver.measures, leftOver.categories);
     std::string text = "A fatal error was encountered while attempting to read the \r" + fileName +
                        " file.\r\rThe information available at the time of the error has been "
                        "appended to the \r" +
-                       editors_.strProgramFolder + kArraysLogFileName + " file.";
+                       editors_.strSettingsFolder + kArraysLogFileName + " file.";
     if (!reason.empty()) {
         text += "\r\r" + reason;
     }

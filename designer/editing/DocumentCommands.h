@@ -27,7 +27,7 @@ public:
     DocumentCommands(const DocumentCommands&) = delete;
     DocumentCommands& operator=(const DocumentCommands&) = delete;
 
-    // Work folder ("Temp/" in the program folder) for converted lists.
+    // Work folder ("Temp/", DesignerFolders.h) for converted lists.
     std::string strWorkFolder;
     // The model being edited: its file (the untitled name while it has none) and the change
     // digest of its last created, loaded or saved state (empty before the first File New).

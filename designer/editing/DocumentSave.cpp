@@ -5,8 +5,8 @@
 #include "designer/editing/ArraysConversion.h"
 #include "designer/editing/ArraysLog.h"
 #include "designer/editing/DocumentCommands.h"
-#include "designer/model/LostShares.h"
 #include "designer/engineclient/ProtectedModelWriter.h"
+#include "designer/model/LostShares.h"
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageService.h"
@@ -106,7 +106,7 @@ bool DocumentCommands::flgFileSave(const std::string& fileName) {
         try {
             written = flgWriteFile(editors_.strProgramFolder, fileName, "", "",
                                    editors_.intReaderWriterDebugFlags, checksum, true, true, true,
-                                   arrModel, editors_.intRequestedPoints);
+                                   arrModel, editors_.intRequestedPoints, &why);
         } catch (const std::exception& error) {
             why = error.what();
         }

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "designer/editing/CodeList.h"
-#include "designer/settings/DesignerSettings.h"
 #include "designer/editing/WorkingCopy.h"
 #include "designer/editing/grid/ComboBox.h"
 #include "designer/editing/grid/StringGrid.h"
 #include "designer/editing/tree/NodeTree.h"
+#include "designer/settings/DesignerSettings.h"
 
 namespace vantorell {
 
@@ -62,6 +62,9 @@ public:
     std::string strCellPreviousText;
 
     std::string strProgramFolder;  // ends in "/"
+    // Where "Arrays.log" goes: the program folder, or the user's settings folder when the
+    // program folder cannot be written (DesignerFolders.h). Ends in "/".
+    std::string strSettingsFolder;
     int intRequestedPoints = 0;
 
     // Exit handlers of the editor grids, installed by their editors; pending edits are

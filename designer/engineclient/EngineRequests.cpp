@@ -7,6 +7,7 @@
 #include "platform/DateTimeText.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramNames.h"
+#include "platform/UserFolders.h"
 
 namespace vantorell {
 namespace {
@@ -31,10 +32,11 @@ void requireLineValue(const std::string& what, const std::string& value) {
 
 // The command line must split back into exactly the arguments it was built from; a double
 // quote in the program folder would break it apart.
-std::string checkedCommandLine(const std::string& programFolder, CipherDirection direction) {
-    const std::string line = strEngineCommandLine(programFolder, direction);
+std::string checkedCommandLine(const std::string& programFolder, CipherDirection direction,
+                               const std::string& requestFolder) {
+    const std::string line = strEngineCommandLine(programFolder, direction, requestFolder);
     const std::vector<std::string> expected = {linuxProgramPath(programFolder + kEngineProgramFile),
-                                               kCipherSwitch, "-f" + programFolder + kControlFile,
+                                               kCipherSwitch, "-f" + requestFolder + kControlFile,
                                                directionSwitch(direction)};
     if (commandLineArguments(line) != expected) {
         throw EngineRequestError("The program folder " + programFolder +
@@ -43,16 +45,17 @@ std::string checkedCommandLine(const std::string& programFolder, CipherDirection
     return line;
 }
 
-// Writes the control file, runs the engine and removes the control file again.
-bool runEngine(const std::string& programFolder, const std::vector<std::string>& lines,
-               CipherDirection direction, int debugFlags) {
-    const std::string commandLine = checkedCommandLine(programFolder, direction);
+// Writes the control file into the request folder, runs the engine there and removes the
+// control file again.
+bool runEngine(const std::string& programFolder, const std::string& requestFolder,
+               const std::vector<std::string>& lines, CipherDirection direction, int debugFlags) {
+    const std::string commandLine = checkedCommandLine(programFolder, direction, requestFolder);
     std::string bytes;
     for (const std::string& line : lines) {
         bytes += line;
         bytes += "\r\n";
     }
-    const std::string controlFile = programFolder + kControlFile;
+    const std::string controlFile = requestFolder + kControlFile;
     try {
         writeFileAtomically(controlFile, bytes, 0600);
     } catch (const std::runtime_error& e) {
@@ -65,7 +68,7 @@ bool runEngine(const std::string& programFolder, const std::vector<std::string>&
     }
     WaitResult result;
     try {
-        result = runCommandLineAndWait(commandLine, programFolder);
+        result = runCommandLineAndWait(commandLine, requestFolder);
     } catch (...) {
         deleteFile(controlFile);
         throw;
@@ -83,8 +86,22 @@ bool runEngine(const std::string& programFolder, const std::vector<std::string>&
 }  // namespace
 
 std::string strEngineCommandLine(const std::string& programFolder, CipherDirection direction) {
+    return strEngineCommandLine(programFolder, direction, programFolder);
+}
+
+std::string strEngineCommandLine(const std::string& programFolder, CipherDirection direction,
+                                 const std::string& requestFolder) {
     return "\"" + programFolder + kEngineProgramFile + "\" " + kCipherSwitch + " -f\"" +
-           programFolder + kControlFile + "\" " + directionSwitch(direction);
+           requestFolder + kControlFile + "\" " + directionSwitch(direction);
+}
+
+std::string strEngineRequestFolder(const std::string& programFolder) {
+    if (folderTakesFiles(programFolder)) {
+        return programFolder;
+    }
+    const std::string runtime = userProgramRuntimeFolder();
+    // Without one the request fails where it always did: its control file cannot be written.
+    return runtime.empty() ? programFolder : runtime;
 }
 
 bool flgRunDecryption(const std::string& programFolder, const std::string& inputFile,
@@ -99,10 +116,11 @@ bool flgRunDecryption(const std::string& programFolder, const std::string& input
         lines.insert(lines.end(), {"S", secondKey});
     }
     lines.push_back("E");
+    const std::string requestFolder = strEngineRequestFolder(programFolder);
     if (outputFile == kTempDataFile) {
-        deleteFile(programFolder + kTempDataFile);
+        deleteFile(requestFolder + kTempDataFile);
     }
-    return runEngine(programFolder, lines, CipherDirection::Decipher, debugFlags);
+    return runEngine(programFolder, requestFolder, lines, CipherDirection::Decipher, debugFlags);
 }
 
 bool flgRunEncryption(const std::string& programFolder, const std::string& targetFile,
@@ -115,14 +133,15 @@ bool flgRunEncryption(const std::string& programFolder, const std::string& targe
         lines.insert(lines.end(), {"S", secondKey});
     }
     lines.insert(lines.end(), {"T", currentShortDateLongTimeText(), "E"});
+    const std::string requestFolder = strEngineRequestFolder(programFolder);
     bool ran = false;
     try {
-        ran = runEngine(programFolder, lines, CipherDirection::Encipher, 0);
+        ran = runEngine(programFolder, requestFolder, lines, CipherDirection::Encipher, 0);
     } catch (...) {
-        deleteFile(programFolder + kTempDataFile);
+        deleteFile(requestFolder + kTempDataFile);
         throw;
     }
-    deleteFile(programFolder + kTempDataFile);
+    deleteFile(requestFolder + kTempDataFile);
     return ran;
 }
 

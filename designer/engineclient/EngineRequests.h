@@ -1,8 +1,10 @@
 #pragma once
-// The designer's requests to the engine program: it writes "control.bec" into the program
+// The designer's requests to the engine program: it writes "control.bec" into the request
 // folder and starts the engine there, hidden, and waits for it. The engine runs with the
-// program folder as its current folder, so "temp.dat" in the control file names
-// programFolder + "temp.dat".
+// request folder as its current folder, so "temp.dat" in the control file names
+// requestFolder + "temp.dat". The request folder is the program folder while files can be
+// made there; a program folder the user cannot write (a system-wide install) sends the
+// requests to the user's runtime folder instead (strEngineRequestFolder).
 
 #include <cstddef>
 #include <stdexcept>
@@ -31,8 +33,18 @@ public:
 
 enum class CipherDirection { Decipher, Encipher };
 
-// "\"<folder>tqmx01.exe\" -BK7#LmmP -f\"<folder>control.bec\" -d" (or " -e").
+// "\"<folder>tqmx01.exe\" -BK7#LmmP -f\"<folder>control.bec\" -d" (or " -e"); the control
+// file in `requestFolder` when one is given.
 std::string strEngineCommandLine(const std::string& programFolder, CipherDirection direction);
+std::string strEngineCommandLine(const std::string& programFolder, CipherDirection direction,
+                                 const std::string& requestFolder);
+
+// Where the requests of the designer in `programFolder` write "control.bec" and "temp.dat"
+// and where the engine runs: the program folder when a file can be made there, else
+// "Vantorell/" in the user's runtime folder (UserFolders.h), made when missing. Both files
+// hold secrets and go once the engine has ended, so a folder of the user's alone, kept in
+// memory, suits them.
+std::string strEngineRequestFolder(const std::string& programFolder);
 
 // Has the engine decipher `inputFile` into `outputFile` (normally "temp.dat"; a stale
 // "temp.dat" is removed first, so that a failed run leaves none behind).

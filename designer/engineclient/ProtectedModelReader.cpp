@@ -20,8 +20,8 @@ RecordSource openModelFile(const std::string& programFolder, const std::string& 
     if (password.empty()) {
         return RecordSource::open(fileName, fileKey, debugMask, fileName);
     }
-    const std::string tempFile = programFolder + kTempDataFile;
-    // The engine runs in the program folder: a relative name would be taken from there.
+    const std::string tempFile = strEngineRequestFolder(programFolder) + kTempDataFile;
+    // The engine runs in the request folder: a relative name would be taken from there.
     const std::string input = std::filesystem::absolute(fileName).string();
     const bool ran =
         flgRunDecryption(programFolder, input, kTempDataFile, password, secondKey, debugMask);
@@ -54,8 +54,8 @@ bool readModel(const std::string& programFolder, const std::string& fileName,
 
     RecordSource source = openModelFile(programFolder, fileName, password, secondKey,
                                         strFileKeyForm(password, usePassword), debugMask);
-    return flgReadModelRecords(source, debugMask, requestedPoints, irregularities, values,
-                               measures, categories, dimensions, reason);
+    return flgReadModelRecords(source, debugMask, requestedPoints, irregularities, values, measures,
+                               categories, dimensions, reason);
 }
 
 }  // namespace

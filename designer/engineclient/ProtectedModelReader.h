@@ -10,8 +10,9 @@
 namespace vantorell {
 
 // Reads `fileName` into the arrays, which are emptied first. `programFolder` (with its
-// trailing "/") is where a protected file is deciphered: with a non-empty password the
-// engine program there turns the file into "temp.dat", which is read and then deleted. The
+// trailing "/") holds the engine program that deciphers a protected file: with a non-empty
+// password it turns the file into "temp.dat" in the request folder (EngineRequests.h),
+// which is read and then deleted. The
 // records are enciphered by the file key when a password is given and `usePassword` is set.
 // True when the file was read to its "END" and every identifier it refers to was found; a
 // file that ends early or holds an unknown record at the top level gives false. On success

@@ -7,9 +7,9 @@
 namespace vantorell {
 namespace {
 
-// The engine runs in the program folder, so a relative target name is relative to it.
-std::string targetAsTheEngineSeesIt(const std::string& programFolder, const std::string& name) {
-    return !name.empty() && name.front() == '/' ? name : programFolder + name;
+// The engine runs in the request folder, so a relative target name is relative to it.
+std::string targetAsTheEngineSeesIt(const std::string& requestFolder, const std::string& name) {
+    return !name.empty() && name.front() == '/' ? name : requestFolder + name;
 }
 
 }  // namespace
@@ -19,7 +19,7 @@ bool flgWriteFile(const std::string& programFolder, const std::string& fileName,
                   std::string& digest, bool includeInDigest, bool writeToFile, bool usePassword,
                   TArrIrregularities& irregularities, TArrMeasureValues& values,
                   TArrMeasures& measures, TArrCategories& categories, TArrDimensions& dimensions,
-                  int requestedPoints) {
+                  int requestedPoints, std::string* reason) {
     if (!writeToFile) {
         return flgWriteModelDigest(digest, includeInDigest, irregularities, values, measures,
                                    categories, dimensions, requestedPoints, debugMask);
@@ -31,14 +31,15 @@ bool flgWriteFile(const std::string& programFolder, const std::string& fileName,
     requireWritableModel(irregularities, values, measures, categories, dimensions);
 
     const bool protectedCopy = !password.empty();
-    const std::string tempData = programFolder + kTempDataFile;
+    const std::string requestFolder = protectedCopy ? strEngineRequestFolder(programFolder) : "";
+    const std::string tempData = requestFolder + kTempDataFile;
     const std::string fileKey = strWriteFileKey(password, usePassword);
     std::string result;
     // "temp.dat" holds the model in a form the password does not protect yet.
     if (!flgWriteModelFile(protectedCopy ? tempData : fileName, fileKey,
                            protectedCopy ? 0600 : 0644, result, includeInDigest, irregularities,
-                           values, measures, categories, dimensions, requestedPoints,
-                           debugMask)) {
+                           values, measures, categories, dimensions, requestedPoints, debugMask,
+                           reason)) {
         return false;
     }
 
@@ -50,7 +51,10 @@ bool flgWriteFile(const std::string& programFolder, const std::string& fileName,
             deleteFile(tempData);
             throw;
         }
-        if (!ran || !fileExists(targetAsTheEngineSeesIt(programFolder, fileName))) {
+        if (!ran || !fileExists(targetAsTheEngineSeesIt(requestFolder, fileName))) {
+            if (reason != nullptr) {
+                *reason = "The engine program made no protected copy " + fileName + ".";
+            }
             return false;
         }
     }

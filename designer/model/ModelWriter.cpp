@@ -101,7 +101,8 @@ bool flgWriteModelFile(const std::string& path, const std::string& fileKey, mode
                        std::string& digest, bool includeInDigest,
                        TArrIrregularities& irregularities, TArrMeasureValues& values,
                        TArrMeasures& measures, TArrCategories& categories,
-                       TArrDimensions& dimensions, int requestedPoints, int debugMask) {
+                       TArrDimensions& dimensions, int requestedPoints, int debugMask,
+                       std::string* reason) {
     try {
         AtomicFile file(path, mode);
         RecordWriter out(&file, fileKey, includeInDigest);
@@ -113,7 +114,10 @@ bool flgWriteModelFile(const std::string& path, const std::string& fileKey, mode
         return true;
     } catch (const ModelWriteError&) {
         throw;
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& error) {
+        if (reason != nullptr) {
+            *reason = error.what();
+        }
         return false;
     }
 }

@@ -22,13 +22,16 @@ bool flgWriteModelDigest(std::string& digest, bool includeInDigest,
 // Writes the records to a temporary file beside `path`, enciphered by `fileKey` when it is
 // not empty, and renames it over `path` with the given mode. True when written; `digest` then
 // holds the change digest. False, leaving `digest` and any previous file as they were, when
-// the file could not be written. Raises ModelWriteError for a text the file cannot carry.
+// the file could not be written; `reason`, when given, then says what the system refused and
+// why ("cannot create a file in <folder>: Permission denied"). Raises ModelWriteError for a
+// text the file cannot carry.
 // The caller checks the model first (requireWritableModel, WritableModel.h).
 bool flgWriteModelFile(const std::string& path, const std::string& fileKey, mode_t mode,
                        std::string& digest, bool includeInDigest,
                        TArrIrregularities& irregularities, TArrMeasureValues& values,
                        TArrMeasures& measures, TArrCategories& categories,
-                       TArrDimensions& dimensions, int requestedPoints, int debugMask);
+                       TArrDimensions& dimensions, int requestedPoints, int debugMask,
+                       std::string* reason = nullptr);
 
 // The file key of a written file: the scrambled password when a password is given and its use
 // is asked for, else empty. Raises ModelWriteError for a password the key cannot be formed of.

@@ -5,15 +5,15 @@
 
 namespace vantorell {
 
-void nulDesignerLogsDelete(const std::string& programFolder) {
+void nulDesignerLogsDelete(const std::string& settingsFolder) {
     for (const char* name : {kStartupLogName, "SendModel.log", "RetrieveCube.log", "Arrays.log"}) {
-        deleteFile(programFolder + name);
+        deleteFile(settingsFolder + name);
     }
 }
 
-void nulStartupLogAppend(const std::string& programFolder, const std::string& line) {
+void nulStartupLogAppend(const std::string& settingsFolder, const std::string& line) {
     try {
-        nulFileAppendLine(programFolder + kStartupLogName, line);
+        nulFileAppendLine(settingsFolder + kStartupLogName, line);
     } catch (const FileIoError&) {
         // The log only records progress; start-up goes on without it.
     }

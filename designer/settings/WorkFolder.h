@@ -1,7 +1,7 @@
 #pragma once
-// The designer's work folder ("Temp/" in the program folder) for protected copies and
-// downloads: made at start, emptied and removed at exit. Full paths throughout, so the
-// process's current folder never changes.
+// The designer's work folder ("Temp/" in the program folder, or in the user's runtime
+// folder, DesignerFolders.h) for protected copies and downloads: made at start, emptied and
+// removed at exit. Full paths throughout, so the process's current folder never changes.
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "tests/fuzz/ModelChecks.h"
 
 #include "designer/editing/ArraysConversion.h"
-#include "designer/model/ListConversion.h"
-#include "designer/model/ModelFileError.h"
 #include "designer/engineclient/ProtectedModelReader.h"
 #include "designer/engineclient/ProtectedModelWriter.h"
+#include "designer/model/ListConversion.h"
+#include "designer/model/ModelFileError.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/ModelCompare.h"
 
@@ -71,6 +71,7 @@ bool throughEditors(const std::string& folder, ModelArrays model, std::int32_t p
                     ModelArrays& back, std::string& digest) {
     EditorState editors;
     editors.strProgramFolder = folder;
+    editors.strSettingsFolder = folder;
     editors.intRequestedPoints = points;
     std::string taken;
     if (!nulInternalizeReaderWriterArrays(editors, model, taken, {}, {}, false, "Opening",

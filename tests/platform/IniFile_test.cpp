@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
 
 namespace vantorell {
@@ -28,7 +31,10 @@ TEST(IniFileTest, ReadsLikeTheProfileRoutines) {
         const char* key;
         std::string expected;
     } strings[] = {
-        {"WIDTH", "800"}, {"Path", "C:\\Models\\a.vtm"}, {"Quoted", "  padded  "}, {"Missing", "dflt"},
+        {"WIDTH", "800"},
+        {"Path", "C:\\Models\\a.vtm"},
+        {"Quoted", "  padded  "},
+        {"Missing", "dflt"},
     };
     for (const Case& c : strings) {
         EXPECT_EQ(ini.readString("VANTORELL FORM", c.key, "dflt"), c.expected) << c.key;
@@ -97,6 +103,32 @@ TEST(IniFileTest, MissingFileGivesDefaultsAndIsCreatedOnWrite) {
     EXPECT_EQ(dir.read("new.ini"), "[S]\r\nK=v\r\n");
 }
 
+TEST(IniFileTest, ADefaultsFileStandsInUntilTheOwnFileIsWritten) {
+    TempFolder dir;
+    const std::string defaults =
+        dir.write("defaults.ini", "; shipped\r\n[S]\r\nKept=1\r\nK=old\r\n[Other]\r\nX=2\r\n");
+    const std::string own = dir.file("user/own.ini");
+    std::filesystem::create_directory(dir.file("user"));
+    {
+        IniFile ini(own, defaults);
+        EXPECT_EQ(ini.readString("S", "K", ""), "old");
+        EXPECT_FALSE(fileExists(own));
+        ini.writeString("S", "K", "new");
+    }
+    // The own file holds the defaults with the change; the defaults stay as shipped.
+    EXPECT_EQ(dir.read("user/own.ini"),
+              "; shipped\r\n[S]\r\nKept=1\r\nK=new\r\n[Other]\r\nX=2\r\n");
+    EXPECT_EQ(dir.read("defaults.ini"),
+              "; shipped\r\n[S]\r\nKept=1\r\nK=old\r\n[Other]\r\nX=2\r\n");
+
+    // Once it exists, the own file alone is read, even when the defaults change later.
+    dir.write("defaults.ini", "[S]\r\nK=changed\r\nAdded=3\r\n");
+    dir.write("user/own.ini", "[S]\r\n");
+    const IniFile again(own, defaults);
+    EXPECT_EQ(again.readString("S", "K", "none"), "none");
+    EXPECT_EQ(again.readString("S", "Added", "none"), "none");
+}
+
 TEST(IniFileTest, UnwritableFileRaises) {
     TempFolder dir;
     IniFile ini(dir.file("no/such/folder/x.ini"));
@@ -109,10 +141,10 @@ TEST(IniFileTest, ProfileIntegers) {
         bool ok;
         int value;
     } cases[] = {
-        {"0", true, 0},          {"-17", true, -17},  {"+5", true, 5},
-        {"0x10", true, 16},      {"$ff", true, 255},  {"2147483647", true, 2147483647},
+        {"0", true, 0},           {"-17", true, -17}, {"+5", true, 5},
+        {"0x10", true, 16},       {"$ff", true, 255}, {"2147483647", true, 2147483647},
         {"2147483648", false, 0}, {"", false, 0},     {"1.5", false, 0},
-        {"abc", false, 0},       {"-", false, 0},     {" 12 ", true, 12},
+        {"abc", false, 0},        {"-", false, 0},    {" 12 ", true, 12},
     };
     for (const Case& c : cases) {
         int v = -999;

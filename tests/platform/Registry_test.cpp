@@ -1,7 +1,6 @@
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "platform/RegistryHive.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -13,11 +12,6 @@ namespace {
 using test::TempFolder;
 
 constexpr const char* kPath = "SOFTWARE\\Orvane Dovozerodi Ltd.\\Vantorell\\All Versions";
-
-unsigned modeOf(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
-}
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -88,10 +82,10 @@ TEST_F(RegistryTest, TheUsersHiveIsTheUsersAlone) {
     auto key = registry.createKey(RegistryHive::CurrentUser, kPath);
     ASSERT_TRUE(key);
     ASSERT_TRUE(key->writeString("FTP Password", "secret"));
-    EXPECT_EQ(modeOf(registry.hiveFile(RegistryHive::CurrentUser)), 0600u);
-    EXPECT_EQ(modeOf(folder.file("user")), 0700u);
+    EXPECT_EQ(test::permissionBits(registry.hiveFile(RegistryHive::CurrentUser)), 0600u);
+    EXPECT_EQ(test::permissionBits(folder.file("user")), 0700u);
     ASSERT_TRUE(registry.createKey(RegistryHive::LocalMachine, kPath));
-    EXPECT_EQ(modeOf(registry.hiveFile(RegistryHive::LocalMachine)), 0644u);
+    EXPECT_EQ(test::permissionBits(registry.hiveFile(RegistryHive::LocalMachine)), 0644u);
 }
 
 TEST_F(RegistryTest, AHiveThatCannotBeReadIsNeverWrittenOver) {

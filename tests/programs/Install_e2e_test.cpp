@@ -3,11 +3,11 @@
 // menu; the designer installed there runs beside the engine installed with it.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <filesystem>
 #include <set>
 
 #include "platform/FileSystem.h"
+#include "tests/support/BuiltPrograms.h"
 #include "tests/support/ProbedRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -17,24 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::reportHolds;
 using test::TempFolder;
-
-constexpr int kDeadlineMs = 120000;
-
-// Installs the build into `prefix`; the install's output on failure.
-std::string install(const std::string& prefix) {
-    QProcess run;
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QStringLiteral(VANTORELL_CMAKE_COMMAND),
-              {QStringLiteral("--install"), QStringLiteral(VANTORELL_BINARY_DIR),
-               QStringLiteral("--prefix"), QString::fromStdString(prefix)});
-    if (!run.waitForStarted(kDeadlineMs) || !run.waitForFinished(kDeadlineMs)) {
-        run.kill();
-        run.waitForFinished(kDeadlineMs);
-        return "the install did not end within the deadline";
-    }
-    const std::string output = run.readAll().toStdString();
-    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 ? std::string() : output;
-}
 
 std::set<std::string> namesIn(const fs::path& folder) {
     std::set<std::string> names;
@@ -47,7 +29,7 @@ std::set<std::string> namesIn(const fs::path& folder) {
 TEST(InstallE2eTest, PutsTheProgramFolderTogetherWithADesktopEntry) {
     TempFolder root;
     const std::string prefix = root.path() + "Vantorell Install";
-    ASSERT_EQ(install(prefix), "");
+    ASSERT_EQ(test::installBuildInto(prefix), "");
 
     const std::string folder = prefix + "/" + VANTORELL_INSTALL_PROGRAM_DIR + "/";
     for (const char* program : {"Vantorell", "tqmx01", "update"}) {

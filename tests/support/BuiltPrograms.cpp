@@ -1,10 +1,17 @@
 #include "tests/support/BuiltPrograms.h"
 
+#include <QProcess>
 #include <filesystem>
 
 namespace vantorell::test {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kInstallDeadlineMs = 120000;
+
+}  // namespace
 
 std::string builtProgramFolder() {
     return VANTORELL_PROGRAM_FOLDER;
@@ -21,6 +28,21 @@ std::string installBuiltProgram(const std::string& programFolder, const std::str
 void installBuiltProgramFolder(const std::string& programFolder) {
     fs::copy(builtProgramFolder(), programFolder,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+std::string installBuildInto(const std::string& prefix) {
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral(VANTORELL_CMAKE_COMMAND),
+              {QStringLiteral("--install"), QStringLiteral(VANTORELL_BINARY_DIR),
+               QStringLiteral("--prefix"), QString::fromStdString(prefix)});
+    if (!run.waitForStarted(kInstallDeadlineMs) || !run.waitForFinished(kInstallDeadlineMs)) {
+        run.kill();
+        run.waitForFinished(kInstallDeadlineMs);
+        return "the install did not end within the deadline";
+    }
+    const std::string output = run.readAll().toStdString();
+    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 ? std::string() : output;
 }
 
 }  // namespace vantorell::test

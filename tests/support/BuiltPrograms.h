@@ -20,4 +20,8 @@ std::string installBuiltProgram(const std::string& programFolder, const std::str
 // Copies the whole built program folder into `programFolder`.
 void installBuiltProgramFolder(const std::string& programFolder);
 
+// Installs the build into `prefix` as "cmake --install" does for a user; empty when that
+// succeeded, else what the install said.
+std::string installBuildInto(const std::string& prefix);
+
 }  // namespace vantorell::test

@@ -14,6 +14,7 @@ CubeSessionFolders::CubeSessionFolders()
 CubeSessionContext CubeSessionFolders::context(const std::string& lookupUrl, int cubePort) {
     CubeSessionContext c;
     c.strProgramFolder = program.path();
+    c.strSettingsFolder = program.path();
     c.strWorkFolder = program.file("Temp/");
     c.transfer = &transfer;
     c.settings = settings.get();

@@ -1,5 +1,7 @@
 #include "tests/support/TempFolder.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,11 @@ std::string TempFolder::read(const std::string& name) const {
 
 std::string sourcePath(const std::string& relative) {
     return std::string(VANTORELL_SOURCE_DIR) + "/" + relative;
+}
+
+unsigned permissionBits(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
 }  // namespace vantorell::test

@@ -27,4 +27,7 @@ private:
 // Path of a file in the source tree ("examples/sales.vtm").
 std::string sourcePath(const std::string& relative);
 
+// The permission bits (0777) of a file or folder; 0 when there is none.
+unsigned permissionBits(const std::string& path);
+
 }  // namespace vantorell::test

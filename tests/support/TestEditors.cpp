@@ -17,6 +17,7 @@ std::tm fixedLocalTime() {
 
 TestEditors::TestEditors(const std::string& programFolder) {
     strProgramFolder = programFolder;
+    strSettingsFolder = programFolder;
     elapsedClock = [] { return std::chrono::steady_clock::time_point{}; };
     localClock = fixedLocalTime;
 }

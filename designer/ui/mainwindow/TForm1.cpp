@@ -9,12 +9,13 @@
 #include <QTreeView>
 #include <algorithm>
 
-#include "designer/ui/mainwindow/HtmlHelpApi.h"
 #include "designer/editing/Caption.h"
-#include "designer/ui/mainwindow/FormPlacementWindow.h"
-#include "designer/ui/mainwindow/PanelSplitter.h"
+#include "designer/settings/DesignerFolders.h"
 #include "designer/settings/StartupLog.h"
 #include "designer/settings/WorkFolder.h"
+#include "designer/ui/mainwindow/FormPlacementWindow.h"
+#include "designer/ui/mainwindow/HtmlHelpApi.h"
+#include "designer/ui/mainwindow/PanelSplitter.h"
 #include "designer/ui/views/GridBitmaps.h"
 #include "designer/ui/views/GridView.h"
 #include "designer/ui/views/NodeTreeView.h"
@@ -71,26 +72,33 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-    strWorkFolder = strProgramFolder + "Temp/";
-    iniSettings = std::make_unique<IniFile>(strProgramFolder + kSettingsFileName);
+    const DesignerFolders folders = designerFoldersFind(strProgramFolder);
+    strSettingsFolder = folders.settingsFolder;
+    strWorkFolder = folders.workFolder;
+    iniSettings = std::make_unique<IniFile>(strSettingsFolder + kSettingsFileName,
+                                            folders.settingsDefaultsFile);
     strHelpFile = fneHelpFileFind(strProgramFolder);
     cbxMeasureValuesScale->setCurrentIndex(0);
     editors.intMeasureValuesScaleIndex = 0;
 
     // Only our own logs go, and before the first line, so the log shows every step.
-    nulDesignerLogsDelete(strProgramFolder);
-    nulStartupLogAppend(strProgramFolder, kStartupApplicationSetup);
-    nulStartupLogAppend(strProgramFolder, kStartupApplicationCleanup);
+    nulDesignerLogsDelete(strSettingsFolder);
+    nulStartupLogAppend(strSettingsFolder, kStartupApplicationSetup);
+    for (const std::string& line : designerFoldersLogLines(folders)) {
+        nulStartupLogAppend(strSettingsFolder, line);
+    }
+    nulStartupLogAppend(strSettingsFolder, kStartupApplicationCleanup);
 
     nulWorkFolderCreate(strWorkFolder);
-    nulStartupLogAppend(strProgramFolder, kStartupCreateTempDirectories);
+    nulStartupLogAppend(strSettingsFolder, kStartupCreateTempDirectories);
 
     nulFormPlacementLoad(*this, *iniSettings);
-    nulStartupLogAppend(strProgramFolder, kStartupFormSetup);
+    nulStartupLogAppend(strSettingsFolder, kStartupFormSetup);
 
     static_cast<DebugMasks&>(*this) = debugMasksRead(*iniSettings);
     static_cast<DebugMasks&>(editors) = *this;
     editors.strProgramFolder = strProgramFolder;
+    editors.strSettingsFolder = strSettingsFolder;
     nulPanelSizesSet(panelSizesRead(*iniSettings, nulPanelSizesGet()));
     HeaderControl1->resizeSection(0, tvwDimsCats->minimumWidth());
     lvwDimsCatsResize();
@@ -100,10 +108,10 @@ void TForm1::FormCreate() {
     static_cast<TransferSettings&>(*this) = transferSettingsRead(*iniSettings);
 
     nulMainMenuReopenListLoad(*iniSettings, kReopenListSection);
-    nulStartupLogAppend(strProgramFolder, kStartupInitialValueLoading);
+    nulStartupLogAppend(strSettingsFolder, kStartupInitialValueLoading);
 
     nulInitializeModel();
-    nulStartupLogAppend(strProgramFolder, kStartupModelInitialization);
+    nulStartupLogAppend(strSettingsFolder, kStartupModelInitialization);
     flgFirstShow = true;
 }
 
@@ -195,9 +203,10 @@ void TForm1::FormDestroy() {
     nulHelpCloseAll();
     try {
         nulSettingsWriteAtExit();
-    } catch (const IniFileError&) {
+    } catch (const IniFileError& error) {
         showMessage("Save Settings",
-                    "Could not save the settings to \"" + iniSettings->fileName() + "\".",
+                    "Could not save the settings to \"" + iniSettings->fileName() + "\".\r\r" +
+                        error.what(),
                     MessageIcon::Error);
     }
     nulWorkFolderRemove(strWorkFolder);

@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "designer/settings/DesignerSettings.h"
 #include "designer/editing/DocumentCommands.h"
 #include "designer/editing/EditorState.h"
+#include "designer/settings/DesignerSettings.h"
 #include "designer/settings/ReopenList.h"
 #include "platform/IniFile.h"
 
@@ -57,8 +57,10 @@ public:
     explicit TForm1(const std::string& programFolder, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Folders and files, set at creation.
+    // Folders and files, set at creation. The settings folder holds "Vantorell.ini" and the
+    // logs: the program folder, or the user's when the program folder cannot be written.
     std::string strProgramFolder;
+    std::string strSettingsFolder;
     std::string strHelpFile;
     std::unique_ptr<IniFile> iniSettings;
 

@@ -8,10 +8,10 @@
 
 #include "designer/editing/MeasureValuesCommands.h"
 #include "designer/editing/MeasuresGrid.h"
-#include "designer/model/SmallRoutines.h"
 #include "designer/editing/WorkingCopy.h"
 #include "designer/engineclient/ProtectedModelReader.h"
 #include "designer/engineclient/ProtectedModelWriter.h"
+#include "designer/model/SmallRoutines.h"
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "tests/support/ModelBuilder.h"
@@ -175,8 +175,11 @@ TEST_P(ChangeCheckTest, DecidesWhetherTheCommandGoesOn) {
             break;
         case SaveAs::Fails:
             dialogs.queue(program.file("no such folder/saved.vtm"));
+            // The system's reason follows.
             messages.expect("Fatal error encountered while attempting to write file " +
-                            program.file("no such folder/saved.vtm") + ".");
+                            program.file("no such folder/saved.vtm") +
+                            ".\r\rcannot create a file in " + program.file("no such folder/") +
+                            ": No such file or directory");
             break;
     }
     const std::string digestBefore = doc.strChecksum;

@@ -1,10 +1,12 @@
 #include "designer/engineclient/EngineRequests.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <regex>
 
 #include "platform/FileSystem.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/StandInPrograms.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"
@@ -25,6 +27,30 @@ TEST(EngineRequestsTest, CommandLineText) {
               "\"/opt/v/tqmx01.exe\" -BK7#LmmP -f\"/opt/v/control.bec\" -d");
     EXPECT_EQ(strEngineCommandLine("/opt/v/", CipherDirection::Encipher),
               "\"/opt/v/tqmx01.exe\" -BK7#LmmP -f\"/opt/v/control.bec\" -e");
+    EXPECT_EQ(strEngineCommandLine("/opt/v/", CipherDirection::Decipher, "/run/user/7/Vantorell/"),
+              "\"/opt/v/tqmx01.exe\" -BK7#LmmP -f\"/run/user/7/Vantorell/control.bec\" -d");
+}
+
+// The requests stay in a program folder that takes files; one that does not sends them to
+// the user's runtime folder, made for the user alone.
+TEST(EngineRequestsTest, TheRequestFolder) {
+    TempFolder program;
+    TempFolder user;
+    const std::string missing = program.file("gone/");
+    {
+        const test::ScopedEnvironment environment({{"XDG_RUNTIME_DIR", user.path() + "run"}});
+        ::mkdir(user.file("run").c_str(), 0700);
+        EXPECT_EQ(strEngineRequestFolder(program.path()), program.path());
+        EXPECT_EQ(strEngineRequestFolder(missing), user.file("run/Vantorell/"));
+        EXPECT_EQ(test::permissionBits(user.file("run/Vantorell")), 0700u);
+    }
+    {
+        // Nowhere to go: the request fails where it always did.
+        const test::ScopedEnvironment environment({{"XDG_RUNTIME_DIR", std::nullopt},
+                                                   {"XDG_CACHE_HOME", std::nullopt},
+                                                   {"HOME", std::nullopt}});
+        EXPECT_EQ(strEngineRequestFolder(missing), missing);
+    }
 }
 
 TEST(EngineRequestsTest, ControlFileLinesAndTheEngineStart) {

@@ -1,5 +1,3 @@
-#include "designer/engineclient/ProtectedModelWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "designer/engineclient/ProtectedModelWriter.h"
 #include "platform/FileSystem.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ModelBuilder.h"
@@ -25,9 +24,10 @@ using test::TempFolder;
 constexpr int kPoints = test::kSmallModelPoints;
 
 bool savePlain(const TempFolder& program, ModelArrays& model, const std::string& file,
-               std::string& digest, int debugMask = 0, int points = kPoints) {
+               std::string& digest, int debugMask = 0, int points = kPoints,
+               std::string* reason = nullptr) {
     return flgWriteFile(program.path(), file, "", "", debugMask, digest, true, true, true, model,
-                        points);
+                        points, reason);
 }
 
 std::string digestOnly(ModelArrays model, int points = kPoints) {
@@ -392,27 +392,41 @@ TEST(ModelWriterTest, MeasuresWithoutCategoriesKeepTheirTotals) {
     }
 }
 
-// Under a file-size limit the write fails, reports it, keeps the old file and the digest,
-// and leaves no temporary file.
+// Under a file-size limit (a full disk, a quota) the write fails, reports it with the
+// system's reason, keeps the old file and the digest, and leaves no temporary file.
 TEST(ModelWriterTest, AWriteOverAFileSizeLimitKeepsTheOldFile) {
     TempFolder dir;
     const std::string target = dir.write("model.vtm", "previous contents");
     EXPECT_TRUE(test::flgRunUnderFileSizeLimit(512, [&] {
         ModelArrays model = test::smallModel();
         std::string digest = "previous digest";
-        return !savePlain(dir, model, target, digest) && digest == "previous digest";
-    })) << "the write reported success";
+        std::string reason;
+        return !savePlain(dir, model, target, digest, 0, kPoints, &reason) &&
+               digest == "previous digest" &&
+               reason == "cannot write " + target + ": File too large";
+    })) << "the write reported success, or not why it failed";
     EXPECT_EQ(dir.read("model.vtm"), "previous contents");
     EXPECT_EQ(findEntries(dir.path() + "*").size(), 1u);
 }
 
-TEST(ModelWriterTest, FailedWritesReportFailureAndKeepTheDigest) {
+TEST(ModelWriterTest, FailedWritesReportFailureWithTheReasonAndKeepTheDigest) {
     TempFolder dir;
     ModelArrays model = test::smallModel();
     std::string digest = "previous digest";
-    EXPECT_FALSE(savePlain(dir, model, dir.file("missing/model.vtm"), digest));
-    EXPECT_FALSE(savePlain(dir, model, "", digest));
-    EXPECT_FALSE(savePlain(dir, model, dir.path(), digest));  // a folder, not a file
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {dir.file("missing/model.vtm"),
+         "cannot create a file in " + dir.file("missing/") + ": No such file or directory"},
+        {"", ""},
+        {dir.path(), "cannot write " + dir.path() + ": not a regular file"},  // a folder
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(savePlain(dir, model, c.file, digest, 0, kPoints, &reason)) << c.file;
+        EXPECT_EQ(reason, c.reason);
+    }
     EXPECT_EQ(digest, "previous digest");
     EXPECT_TRUE(findEntries(dir.path() + "*").empty());
 }

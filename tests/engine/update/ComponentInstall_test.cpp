@@ -3,7 +3,6 @@
 #include "engine/update/ComponentInstall.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -17,11 +16,6 @@ namespace vantorell::engine {
 namespace {
 
 using namespace std::chrono_literals;
-
-unsigned modeOf(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
-}
 
 TEST(ComponentInstallTest, AStagingFileReplacesItsProgram) {
     struct Case {
@@ -42,7 +36,7 @@ TEST(ComponentInstallTest, AStagingFileReplacesItsProgram) {
         c.install(program.path());
         EXPECT_EQ(messages.shown().at(0).icon, MessageIcon::Information);
         EXPECT_EQ(program.read(c.program), "the new program");
-        EXPECT_EQ(modeOf(program.file(c.program)), 0755u);
+        EXPECT_EQ(test::permissionBits(program.file(c.program)), 0755u);
         EXPECT_FALSE(fileExists(program.file(c.staging)));
     }
 }

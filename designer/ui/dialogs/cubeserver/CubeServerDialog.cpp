@@ -6,8 +6,8 @@
 #include <QShowEvent>
 #include <exception>
 
-#include "designer/ui/mainwindow/TForm1.h"
 #include "designer/model/rtnFiles.h"
+#include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/views/DialogPlacement.h"
 #include "platform/MessageService.h"
 
@@ -23,6 +23,7 @@ CubeServerDialog::CubeServerDialog(TForm1& main, const char* objectName, const c
 CubeSessionContext CubeServerDialog::sessionContext(TForm1& main) {
     CubeSessionContext context;
     context.strProgramFolder = main.strProgramFolder;
+    context.strSettingsFolder = main.strSettingsFolder;
     context.strWorkFolder = main.strWorkFolder;
     context.transfer = &main;
     context.settings = main.iniSettings.get();

@@ -471,7 +471,9 @@ TEST_F(TForm1Test, DraggingTheSplittersResizesThePanels) {
 
 TEST_F(TForm1Test, SettingsThatCannotBeWrittenAreReported) {
     ASSERT_EQ(::mkdir(program.file("Vantorell.ini").c_str(), 0755), 0);
-    messages.expect("Could not save the settings to \"" + program.file("Vantorell.ini") + "\".");
+    const std::string ini = program.file("Vantorell.ini");
+    messages.expect("Could not save the settings to \"" + ini + "\".\r\rUnable to write to " + ini +
+                    ": cannot write " + ini + ": not a regular file");
     { TForm1 form(program.path()); }
     EXPECT_EQ(messages.pending(), 0u);
     EXPECT_FALSE(directoryExists(program.path() + "Temp/"));
