@@ -20,30 +20,31 @@ test_packages=(
 server_packages=(tinyproxy dante-server)
 
 case "${1:-}" in
-run) sets=(run_packages) ;;
-test) sets=(run_packages test_packages server_packages) ;;
+run)
+    packages=("${run_packages[@]}")
+    servers=()
+    ;;
+test)
+    packages=("${run_packages[@]}" "${test_packages[@]}")
+    servers=("${server_packages[@]}")
+    ;;
 *)
     echo "usage: deps.sh run|test" >&2
     exit 2
     ;;
 esac
 
-installed() {
-    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+# The names of the packages given that are not installed.
+not_installed() {
+    local p
+    for p in "$@"; do
+        [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || echo "$p"
+    done
 }
 
-missing=()
-missing_servers=()
-for set in "${sets[@]}"; do
-    declare -n list="$set"
-    for p in "${list[@]}"; do
-        if ! installed "$p"; then
-            missing+=("$p")
-            [ "$set" != server_packages ] || missing_servers+=("$p")
-        fi
-    done
-    unset -n list
-done
+mapfile -t missing_packages < <(not_installed "${packages[@]}")
+mapfile -t missing_servers < <(not_installed "${servers[@]}")
+missing=("${missing_packages[@]}" "${missing_servers[@]}")
 [ ${#missing[@]} -gt 0 ] || exit 0
 
 as_root=()
@@ -165,18 +166,14 @@ disable_services() {
     for name in "${scripts[@]}"; do
         [ ! -e "/etc/init.d/$name" ] || "${as_root[@]}" update-rc.d "$name" disable >/dev/null
     done
-    echo "deps.sh: ${all[*]} installed as services neither started nor enabled;" \
-        "the tests start their own"
+    echo "deps.sh: installed as services neither started nor enabled, as the tests start" \
+        "their own: ${all[*]}"
 }
 
 echo "Installing: ${missing[*]}"
 apt_get update
-others=()
-for p in "${missing[@]}"; do
-    [[ " ${missing_servers[*]} " == *" $p "* ]] || others+=("$p")
-done
-if [ ${#others[@]} -gt 0 ]; then
-    apt_get install -y --no-install-recommends "${others[@]}"
+if [ ${#missing_packages[@]} -gt 0 ]; then
+    apt_get install -y --no-install-recommends "${missing_packages[@]}"
 fi
 if [ ${#missing_servers[@]} -gt 0 ]; then
     # invoke-rc.d and deb-systemd-invoke ask this policy before they start a service. One the
