@@ -153,21 +153,31 @@ disable_services() {
         all+=("$name")
     done
     [ ${#all[@]} -gt 0 ] || return 0
+    local failed=""
     if command -v systemctl >/dev/null; then
         local now=()
         [ ! -d /run/systemd/system ] || now=(--now)
-        [ ${#units[@]} -eq 0 ] || "${as_root[@]}" systemctl disable --quiet "${now[@]}" "${units[@]}"
+        if [ ${#units[@]} -gt 0 ]; then
+            "${as_root[@]}" systemctl disable --quiet "${now[@]}" "${units[@]}" || failed=1
+        fi
     else
         for name in "${units[@]}"; do
-            "${as_root[@]}" deb-systemd-helper disable "$name.service"
+            "${as_root[@]}" deb-systemd-helper disable "$name.service" || failed=1
             scripts+=("$name")
         done
     fi
     for name in "${scripts[@]}"; do
-        [ ! -e "/etc/init.d/$name" ] || "${as_root[@]}" update-rc.d "$name" disable >/dev/null
+        if [ -e "/etc/init.d/$name" ]; then
+            "${as_root[@]}" update-rc.d "$name" disable >/dev/null || failed=1
+        fi
     done
-    echo "deps.sh: installed as services neither started nor enabled, as the tests start" \
-        "their own: ${all[*]}"
+    # The packages are in place either way; the tests do not need the services off.
+    if [ -n "$failed" ]; then
+        echo "deps.sh: could not disable the services ${all[*]}; they may start at boot" >&2
+    else
+        echo "deps.sh: installed as services neither started nor enabled, as the tests start" \
+            "their own: ${all[*]}"
+    fi
 }
 
 echo "Installing: ${missing[*]}"
