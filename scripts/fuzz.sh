@@ -28,6 +28,7 @@ else
     exit 2
 fi
 
+scripts/deps.sh test
 cmake --preset fuzz >/dev/null
 build_targets=()
 for name in "${targets[@]}"; do
