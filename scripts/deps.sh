@@ -13,7 +13,7 @@ test_packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth desktop-file-utils
     python3 python3-pyftpdlib microsocks curl
-    clang-14 libclang-rt-14-dev llvm-14
+    clang-14 libclang-rt-14-dev llvm-14 clang-format
 )
 # Servers the tests start on 127.0.0.1 themselves. Their packages would start them at once and
 # at every boot, so they are installed with their services neither started nor enabled.
