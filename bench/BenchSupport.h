@@ -12,6 +12,8 @@ inline bool smokeRun() {
 }
 
 // Size for a benchmark argument: the real size, or a tiny one in a smoke run.
-inline long long sized(long long real, long long smoke) { return smokeRun() ? smoke : real; }
+inline long long sized(long long real, long long smoke) {
+    return smokeRun() ? smoke : real;
+}
 
 }  // namespace vantorell::bench

@@ -19,7 +19,8 @@ public:
     ~RecordingMessageService() override;
 
     // The next message must have exactly this text; it is answered with the answer given.
-    RecordingMessageService& expect(const std::string& text, MessageAnswer answer = MessageAnswer::Ok);
+    RecordingMessageService& expect(const std::string& text,
+                                    MessageAnswer answer = MessageAnswer::Ok);
     // The next message must contain this piece of text.
     RecordingMessageService& expectContaining(const std::string& piece,
                                               MessageAnswer answer = MessageAnswer::Ok);

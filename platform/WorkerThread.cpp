@@ -12,7 +12,8 @@ namespace {
 static_assert(sizeof(pthread_t) <= sizeof(unsigned long));
 
 void* runBody(void* argument) {
-    const std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(argument));
+    const std::unique_ptr<std::function<void()>> body(
+        static_cast<std::function<void()>*>(argument));
     (*body)();
     return nullptr;
 }

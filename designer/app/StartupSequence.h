@@ -9,10 +9,10 @@
 #include "designer/ui/dialogs/configuration/TForm5.h"
 #include "designer/ui/dialogs/extractmodel/TForm4.h"
 #include "designer/ui/dialogs/importmeasures/TForm7.h"
-#include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/dialogs/openlist/TForm8.h"
 #include "designer/ui/dialogs/retrievecube/TForm3.h"
 #include "designer/ui/dialogs/sendmodel/TForm2.h"
+#include "designer/ui/mainwindow/TForm1.h"
 
 namespace vantorell {
 

@@ -3,8 +3,8 @@
 
 #include "designer/app/StartupSequence.h"
 #include "platform/ProgramFolder.h"
-#include "platform/widgets/DesktopServices.h"
 #include "platform/eventloop/TerminationRequest.h"
+#include "platform/widgets/DesktopServices.h"
 
 int main(int argc, char** argv) {
     vantorell::holdTerminationRequests();

@@ -2,9 +2,9 @@
 #include "designer/editing/ArraysConversion.h"
 
 #include "designer/editing/ArraysLog.h"
-#include "designer/model/rtnFiles.h"
-#include "designer/model/ModelNumbers.h"
 #include "designer/engineclient/ProtectedModelWriter.h"
+#include "designer/model/ModelNumbers.h"
+#include "designer/model/rtnFiles.h"
 #include "platform/MessageService.h"
 
 namespace vantorell {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "designer/editing/ImportTranslations.h"
 #include "designer/editing/EditorState.h"
+#include "designer/editing/ImportTranslations.h"
 #include "designer/model/ModelRecords.h"
 
 namespace vantorell {

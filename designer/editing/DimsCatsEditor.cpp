@@ -6,8 +6,8 @@
 #include "designer/editing/MeasuresGrid.h"
 #include "designer/editing/ShareGroup.h"
 #include "designer/editing/SiblingBalancing.h"
-#include "designer/model/ModelRecords.h"
 #include "designer/editing/tree/rtnTrees.h"
+#include "designer/model/ModelRecords.h"
 
 namespace vantorell {
 

@@ -4,8 +4,8 @@
 #include "designer/editing/DimsCatsRename.h"
 #include "designer/editing/ShareGroup.h"
 #include "designer/editing/WorkingCopy.h"
-#include "designer/model/ModelRecords.h"
 #include "designer/editing/tree/rtnTrees.h"
+#include "designer/model/ModelRecords.h"
 #include "platform/MessageService.h"
 
 namespace vantorell {

@@ -5,9 +5,9 @@
 #include "designer/editing/DimsCatsEditor.h"
 #include "designer/editing/MeasureValuesPanels.h"
 #include "designer/editing/MeasuresGrid.h"
-#include "designer/model/SmallRoutines.h"
 #include "designer/editing/WorkingCopy.h"
 #include "designer/editing/grid/GridLookups.h"
+#include "designer/model/SmallRoutines.h"
 #include "platform/MessageService.h"
 
 namespace vantorell {

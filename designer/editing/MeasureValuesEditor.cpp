@@ -12,9 +12,9 @@
 #include "designer/editing/NumericCommit.h"
 #include "designer/editing/grid/GridRows.h"
 #include "designer/editing/grid/GridSizing.h"
+#include "designer/editing/tree/rtnTrees.h"
 #include "designer/model/ModelNumbers.h"
 #include "designer/model/NumberReading.h"
-#include "designer/editing/tree/rtnTrees.h"
 
 namespace vantorell {
 namespace {

@@ -10,12 +10,12 @@
 #include "designer/editing/MeasuresWorkingData.h"
 #include "designer/editing/NumericCommit.h"
 #include "designer/editing/PercentInput.h"
-#include "designer/model/SmallRoutines.h"
 #include "designer/editing/grid/GridComboBox.h"
 #include "designer/editing/grid/GridLookups.h"
 #include "designer/editing/grid/GridNumericEdit.h"
 #include "designer/editing/grid/GridRows.h"
 #include "designer/model/NumberReading.h"
+#include "designer/model/SmallRoutines.h"
 #include "platform/MessageService.h"
 
 namespace vantorell {

@@ -77,10 +77,11 @@ void readDimensionBlock(ModelReadState& state, std::int32_t dimension) {
             // The writer marks a category as a parent by what follows it, so a parent
             // without subcategories would come back as a different model.
             if (emptyParent >= 0) {
-                state.fail("the category " +
-                           quotedRecord(state.categories[static_cast<std::size_t>(emptyParent)]
-                                            .strName.str()) +
-                           " is marked with \">\" as having subcategories, but none follow.");
+                state.fail(
+                    "the category " +
+                    quotedRecord(
+                        state.categories[static_cast<std::size_t>(emptyParent)].strName.str()) +
+                    " is marked with \">\" as having subcategories, but none follow.");
                 emptyParent = -1;
             }
             --depth;

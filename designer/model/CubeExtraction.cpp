@@ -8,8 +8,8 @@
 #include "designer/model/CubeExport.h"
 #include "designer/model/DebugMessage.h"
 #include "platform/AtomicFile.h"
-#include "platform/PendingMessages.h"
 #include "platform/FileSystem.h"
+#include "platform/PendingMessages.h"
 
 namespace vantorell {
 namespace {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "common/ShortString.h"
-#include "designer/model/rtnFiles.h"
 #include "designer/model/ListConversion.h"
 #include "designer/model/TextFields.h"
+#include "designer/model/rtnFiles.h"
 #include "platform/FileSystem.h"
 
 namespace vantorell {

@@ -4,11 +4,11 @@
 #include <unordered_set>
 
 #include "common/ShortString.h"
-#include "designer/model/rtnFiles.h"
 #include "common/TrimBlanks.h"
 #include "designer/model/ListConversion.h"
 #include "designer/model/NumberReading.h"
 #include "designer/model/TextFields.h"
+#include "designer/model/rtnFiles.h"
 
 namespace vantorell {
 namespace {

@@ -10,8 +10,8 @@
 #include "designer/model/ModelReadState.h"
 #include "designer/model/PercentageReader.h"
 #include "designer/model/RecordReader.h"
-#include "platform/PendingMessages.h"
 #include "platform/FileSystem.h"
+#include "platform/PendingMessages.h"
 
 namespace vantorell {
 namespace {

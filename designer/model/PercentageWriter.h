@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "designer/model/ModelRecords.h"
-#include "platform/OrderedJobs.h"
 #include "designer/model/PercentageBlocks.h"
 #include "designer/model/RecordBuffer.h"
 #include "designer/model/RecordWriter.h"
 #include "designer/model/WrittenCategories.h"
+#include "platform/OrderedJobs.h"
 
 namespace vantorell {
 

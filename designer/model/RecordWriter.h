@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "designer/model/ChangeDigest.h"
-#include "platform/PieceWorker.h"
 #include "designer/model/RecordBuffer.h"
 #include "designer/model/ShortCopy.h"
 #include "platform/AtomicFile.h"
+#include "platform/PieceWorker.h"
 
 namespace vantorell {
 

@@ -52,7 +52,8 @@ void EncipherInPipeline(CipherStages& stages, const SourceFile& source, std::uin
         const std::size_t count = jobBlocks(job);
         source.readExactAt(static_cast<std::uint64_t>(job) * kJobBlocks * kFeistelBlock,
                            bytes.data(), count * kFeistelBlock);
-        chain.toImages(bytes.data(), count, made[static_cast<std::size_t>(job % kLookAhead)].data());
+        chain.toImages(bytes.data(), count,
+                       made[static_cast<std::size_t>(job % kLookAhead)].data());
     };
 
     // The output's worker gets pieces of enciphered blocks' P images and encodes the

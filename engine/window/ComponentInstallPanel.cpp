@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 
 #include "engine/update/ComponentInstall.h"
-#include "platform/widgets/NamedObject.h"
 #include "platform/ProgramNames.h"
+#include "platform/widgets/NamedObject.h"
 
 namespace vantorell::engine {
 

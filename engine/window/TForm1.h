@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "engine/StartupMode.h"
 #include "engine/window/ComponentInstallPanel.h"
 #include "engine/window/DownloadPanel.h"
 #include "engine/window/FileEncryptionPanel.h"
-#include "engine/StartupMode.h"
 
 namespace vantorell::engine {
 

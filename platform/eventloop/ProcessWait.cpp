@@ -1,3 +1,5 @@
+#include "platform/eventloop/ProcessWait.h"
+
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <QSocketNotifier>
 #include <cerrno>
 
-#include "platform/eventloop/ProcessWait.h"
 #include "platform/ProcessSpawn.h"
 #include "platform/eventloop/TerminationRequest.h"
 

@@ -1,12 +1,12 @@
 #include "platform/widgets/WindowedStart.h"
 
-#include "platform/widgets/DesktopServices.h"
-
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/widgets/DesktopServices.h"
 
 namespace vantorell {
 namespace {

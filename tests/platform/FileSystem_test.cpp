@@ -18,11 +18,21 @@ TEST(FileSystemTest, WildcardRules) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.*", "README", true},      {"*.*", "a.b.c", true},       {"*", ".hidden", true},
-        {"*.log", "startup.log", true}, {"*.log", "STARTUP.LOG", true}, {"*.log", "startup.logs", false},
-        {"*.log", "log", false},      {"a?c", "abc", true},         {"a?c", "ac", false},
-        {"model.*", "model", true},   {"model.*", "model.vtm", true}, {"model.*", "models", false},
-        {"*x*y", "axbxcy", true},     {"temp.dat", "Temp.DAT", true}, {"", "a", false},
+        {"*.*", "README", true},
+        {"*.*", "a.b.c", true},
+        {"*", ".hidden", true},
+        {"*.log", "startup.log", true},
+        {"*.log", "STARTUP.LOG", true},
+        {"*.log", "startup.logs", false},
+        {"*.log", "log", false},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"model.*", "model", true},
+        {"model.*", "model.vtm", true},
+        {"model.*", "models", false},
+        {"*x*y", "axbxcy", true},
+        {"temp.dat", "Temp.DAT", true},
+        {"", "a", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(wildcardMatch(c.mask, c.name), c.match) << c.mask << " vs " << c.name;
@@ -37,13 +47,16 @@ TEST(FileSystemTest, FindEntriesListsMatchesOfTheFolderOnly) {
     dir.write("sub/d.log", "4");
     std::vector<FoundEntry> found = findEntries(dir.path() + "*.log");
     std::vector<std::string> names;
-    for (const FoundEntry& e : found) names.push_back(e.name);
+    for (const FoundEntry& e : found)
+        names.push_back(e.name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.log", "b.LOG"}));
 
     found = findEntries(dir.path() + "*.*");
     EXPECT_EQ(found.size(), 4u);  // three files and the folder, never "." or ".."
-    EXPECT_EQ(std::count_if(found.begin(), found.end(), [](const FoundEntry& e) { return e.isDirectory; }), 1);
+    EXPECT_EQ(std::count_if(found.begin(), found.end(),
+                            [](const FoundEntry& e) { return e.isDirectory; }),
+              1);
     EXPECT_TRUE(findEntries(dir.path() + "missing/*.*").empty());
 }
 

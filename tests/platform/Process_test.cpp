@@ -1,5 +1,4 @@
 #include "platform/Process.h"
-#include "platform/eventloop/ProcessWait.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include <filesystem>
 
 #include "platform/CommandLine.h"
+#include "platform/eventloop/ProcessWait.h"
 #include "tests/support/CpuTime.h"
 #include "tests/support/FifoReader.h"
 #include "tests/support/TempFolder.h"

@@ -38,7 +38,8 @@ Checked checkLayers(const std::string& root) {
 void writeSoundTree(const TempFolder& root) {
     root.write("common/Text.h", "#pragma once\n");
     root.write("platform/Files.h", "#pragma once\n#include \"common/Text.h\"\n");
-    root.write("platform/eventloop/Loop.cpp", "#include <QEventLoop>\n#include \"platform/Files.h\"\n");
+    root.write("platform/eventloop/Loop.cpp",
+               "#include <QEventLoop>\n#include \"platform/Files.h\"\n");
     root.write("designer/model/Reader.cpp",
                "#include <string>\n#include \"designer/model/Reader.h\"\n"
                "#include \"platform/Files.h\"\n");

@@ -37,7 +37,8 @@ engine::CipherRequest encipherRequest(const std::string& source, const std::stri
     return r;
 }
 
-engine::KeyDerivationInput keyInput(std::uint64_t fileLength, const engine::CipherStageFlags& stages,
+engine::KeyDerivationInput keyInput(std::uint64_t fileLength,
+                                    const engine::CipherStageFlags& stages,
                                     engine::CipherDirection direction) {
     engine::KeyDerivationInput in;
     in.firstKey = "secret";

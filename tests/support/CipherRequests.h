@@ -33,7 +33,8 @@ engine::CipherRequest decipherRequest(const std::string& source, const std::stri
                                       const CipherKeySet* key = nullptr);
 
 // The derivation's input for the same P, S and T, without a key block.
-engine::KeyDerivationInput keyInput(std::uint64_t fileLength, const engine::CipherStageFlags& stages,
+engine::KeyDerivationInput keyInput(std::uint64_t fileLength,
+                                    const engine::CipherStageFlags& stages,
                                     engine::CipherDirection direction);
 
 // Names in a folder, sorted.

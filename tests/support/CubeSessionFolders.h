@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "designer/settings/DesignerSettings.h"
 #include "designer/cubeserver/CubeSession.h"
+#include "designer/settings/DesignerSettings.h"
 #include "platform/IniFile.h"
 #include "tests/servers/CubeServer.h"
 #include "tests/servers/MakerSite.h"

@@ -30,9 +30,11 @@ std::string at(const char* what, std::size_t i) {
         if (c.intParentDimensionIndex < 0 || c.intParentDimensionIndex >= nd) {
             return ::testing::AssertionFailure() << at("category", i) << " belongs to no dimension";
         }
-        const bool first = i == 0 || cats[i - 1].intParentDimensionIndex != c.intParentDimensionIndex;
+        const bool first =
+            i == 0 || cats[i - 1].intParentDimensionIndex != c.intParentDimensionIndex;
         if (!first && cats[i - 1].intParentDimensionIndex > c.intParentDimensionIndex) {
-            return ::testing::AssertionFailure() << at("category", i) << " is out of dimension order";
+            return ::testing::AssertionFailure()
+                   << at("category", i) << " is out of dimension order";
         }
         if (first && c.bytLevelNumber != 1) {
             return ::testing::AssertionFailure()
@@ -56,7 +58,8 @@ std::string at(const char* what, std::size_t i) {
         }
     }
     auto isParent = [&](int i) {
-        return i + 1 < nc && cats[i + 1].intParentDimensionIndex == cats[i].intParentDimensionIndex &&
+        return i + 1 < nc &&
+               cats[i + 1].intParentDimensionIndex == cats[i].intParentDimensionIndex &&
                cats[i + 1].bytLevelNumber > cats[i].bytLevelNumber;
     };
 
@@ -65,22 +68,27 @@ std::string at(const char* what, std::size_t i) {
             int count = 0, leaves = 0, firstIndex = -1;
             for (int i = 0; i < nc; ++i) {
                 if (cats[i].intParentDimensionIndex == d) {
-                    if (firstIndex < 0) firstIndex = i;
+                    if (firstIndex < 0)
+                        firstIndex = i;
                     ++count;
-                    if (!isParent(i)) ++leaves;
+                    if (!isParent(i))
+                        ++leaves;
                 }
             }
             if (dims[d].intCategoryCount != count) {
-                return ::testing::AssertionFailure() << at("dimension", d) << " counts "
-                       << dims[d].intCategoryCount << " categories, holds " << count;
+                return ::testing::AssertionFailure()
+                       << at("dimension", d) << " counts " << dims[d].intCategoryCount
+                       << " categories, holds " << count;
             }
             if (count > 0 && dims[d].intFirstCategoryIndex != firstIndex) {
-                return ::testing::AssertionFailure() << at("dimension", d) << " starts at "
-                       << dims[d].intFirstCategoryIndex << ", its first category is " << firstIndex;
+                return ::testing::AssertionFailure()
+                       << at("dimension", d) << " starts at " << dims[d].intFirstCategoryIndex
+                       << ", its first category is " << firstIndex;
             }
             if (dims[d].intLeafCount != leaves) {
-                return ::testing::AssertionFailure() << at("dimension", d) << " counts "
-                       << dims[d].intLeafCount << " leaves, holds " << leaves;
+                return ::testing::AssertionFailure()
+                       << at("dimension", d) << " counts " << dims[d].intLeafCount
+                       << " leaves, holds " << leaves;
             }
         }
     }
@@ -92,8 +100,8 @@ std::string at(const char* what, std::size_t i) {
             if (k < 0 || k >= nc || seen[k]++) {
                 return ::testing::AssertionFailure() << "intSortedIndex is not a permutation";
             }
-            if (i > 0 && !(cats[cats[i - 1].intSortedIndex].strFileId.str() <
-                           cats[k].strFileId.str())) {
+            if (i > 0 &&
+                !(cats[cats[i - 1].intSortedIndex].strFileId.str() < cats[k].strFileId.str())) {
                 return ::testing::AssertionFailure() << "intSortedIndex is not in identifier order";
             }
         }
@@ -116,11 +124,14 @@ std::string at(const char* what, std::size_t i) {
     }
     if (options.valueGroups) {
         for (int m = 0; m < nm; ++m) {
-            const auto it = std::find_if(vals.begin(), vals.end(),
-                                         [&](const TMeasureValueRecord& v) { return v.intMeasureIndex == m; });
-            if (it != vals.end() && meas[m].intFirstValueIndex != static_cast<int>(it - vals.begin())) {
-                return ::testing::AssertionFailure() << at("measure", m) << " points at value "
-                       << meas[m].intFirstValueIndex << ", its first is " << (it - vals.begin());
+            const auto it =
+                std::find_if(vals.begin(), vals.end(),
+                             [&](const TMeasureValueRecord& v) { return v.intMeasureIndex == m; });
+            if (it != vals.end() &&
+                meas[m].intFirstValueIndex != static_cast<int>(it - vals.begin())) {
+                return ::testing::AssertionFailure()
+                       << at("measure", m) << " points at value " << meas[m].intFirstValueIndex
+                       << ", its first is " << (it - vals.begin());
             }
         }
     }
@@ -133,13 +144,15 @@ std::string at(const char* what, std::size_t i) {
             if (i == 0 || cats[i].intParentDimensionIndex != cats[i - 1].intParentDimensionIndex) {
                 stack.clear();
             }
-            while (static_cast<int>(stack.size()) >= cats[i].bytLevelNumber) stack.pop_back();
+            while (static_cast<int>(stack.size()) >= cats[i].bytLevelNumber)
+                stack.pop_back();
             parent[i] = stack.empty() ? -1 : stack.back();
             stack.push_back(i);
         }
         std::map<std::tuple<int, int, int>, std::pair<long long, long long>> sums;
         for (const TMeasureValueRecord& v : vals) {
-            if (meas[v.intMeasureIndex].chrType != 'I') continue;
+            if (meas[v.intMeasureIndex].chrType != 'I')
+                continue;
             auto& s = sums[{v.intMeasureIndex, v.intDimensionIndex, parent[v.intCategoryIndex]}];
             s.first += v.intPercentage;
             s.second += v.intNegPercentage;
@@ -152,7 +165,8 @@ std::string at(const char* what, std::size_t i) {
                 if (sum != 0 && sum != kFullPercentage) {
                     return ::testing::AssertionFailure()
                            << "measure " << std::get<0>(key) << ", dimension " << std::get<1>(key)
-                           << ", under category " << std::get<2>(key) << ": shares add up to " << sum;
+                           << ", under category " << std::get<2>(key) << ": shares add up to "
+                           << sum;
                 }
             }
         }
@@ -160,13 +174,16 @@ std::string at(const char* what, std::size_t i) {
 
     if (options.irregularities) {
         for (int m = 0; m < nm; ++m) {
-            if (meas[m].intIrregularityType == 0) continue;
+            if (meas[m].intIrregularityType == 0)
+                continue;
             for (int d = 0; d < nd; ++d) {
-                const auto n = std::count_if(irrs.begin(), irrs.end(), [&](const TIrregularityRecord& r) {
-                    return r.intMeasureIndex == m && r.intDimensionIndex == d;
-                });
+                const auto n =
+                    std::count_if(irrs.begin(), irrs.end(), [&](const TIrregularityRecord& r) {
+                        return r.intMeasureIndex == m && r.intDimensionIndex == d;
+                    });
                 if (n != 1) {
-                    return ::testing::AssertionFailure() << at("measure", m) << " has " << n
+                    return ::testing::AssertionFailure()
+                           << at("measure", m) << " has " << n
                            << " irregularity records for dimension " << d;
                 }
             }

@@ -8,6 +8,8 @@ TestMessages::TestMessages()
     : RecordingMessageService([](const std::string& what) { ADD_FAILURE() << what; }),
       previous_(setMessageService(this)) {}
 
-TestMessages::~TestMessages() { setMessageService(previous_); }
+TestMessages::~TestMessages() {
+    setMessageService(previous_);
+}
 
 }  // namespace vantorell::test

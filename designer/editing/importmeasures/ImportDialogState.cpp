@@ -5,13 +5,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "designer/editing/importmeasures/ImportDimsCatsCells.h"
-#include "designer/editing/importmeasures/ImportMeasuresCells.h"
 #include "designer/editing/DimsCatsCodes.h"
 #include "designer/editing/EditorEnterKey.h"
 #include "designer/editing/MeasuresGrid.h"
 #include "designer/editing/grid/GridRows.h"
 #include "designer/editing/grid/GridSizing.h"
+#include "designer/editing/importmeasures/ImportDimsCatsCells.h"
+#include "designer/editing/importmeasures/ImportMeasuresCells.h"
 #include "designer/engineclient/ProtectedModelReader.h"
 #include "platform/MessageService.h"
 

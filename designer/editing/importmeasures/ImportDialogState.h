@@ -8,9 +8,9 @@
 #include <array>
 #include <string>
 
-#include "designer/editing/ImportTranslations.h"
 #include "designer/editing/DocumentPorts.h"
 #include "designer/editing/EditorState.h"
+#include "designer/editing/ImportTranslations.h"
 #include "designer/editing/grid/ComboBox.h"
 #include "designer/editing/grid/StringGrid.h"
 #include "designer/model/ModelRecords.h"

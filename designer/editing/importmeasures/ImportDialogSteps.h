@@ -5,8 +5,8 @@
 #include <functional>
 #include <utility>
 
-#include "designer/editing/importmeasures/ImportDialogState.h"
 #include "designer/editing/DocumentPorts.h"
+#include "designer/editing/importmeasures/ImportDialogState.h"
 
 namespace vantorell {
 

@@ -1,11 +1,11 @@
 #include "designer/editing/importmeasures/ImportDrawing.h"
 
-#include "designer/editing/importmeasures/ImportDimsCatsCells.h"
-#include "designer/editing/importmeasures/ImportMeasuresCells.h"
 #include "designer/editing/EditorCellDrawing.h"
 #include "designer/editing/MeasureValuesDrawing.h"
 #include "designer/editing/MeasuresDrawing.h"
 #include "designer/editing/grid/GridDrawing.h"
+#include "designer/editing/importmeasures/ImportDimsCatsCells.h"
+#include "designer/editing/importmeasures/ImportMeasuresCells.h"
 
 namespace vantorell {
 std::string strThousandsText(const std::string& digits) {

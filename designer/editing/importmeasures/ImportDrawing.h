@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "designer/editing/importmeasures/ImportDialogState.h"
 #include "designer/editing/grid/GridCanvas.h"
+#include "designer/editing/importmeasures/ImportDialogState.h"
 
 namespace vantorell {
 

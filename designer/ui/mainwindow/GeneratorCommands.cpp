@@ -2,8 +2,8 @@
 // Extract Model from Cube.
 #include <QAction>
 
-#include "designer/ui/mainwindow/TForm1.h"
 #include "designer/engineclient/EngineCommands.h"
+#include "designer/ui/mainwindow/TForm1.h"
 #include "platform/FileSystem.h"
 
 namespace vantorell {

@@ -4,10 +4,10 @@
 #include <QMenu>
 #include <QToolBar>
 
-#include "designer/ui/mainwindow/EditorGridEvents.h"
-#include "designer/ui/mainwindow/EditorToolBar.h"
 #include "designer/editing/IrregularitiesCells.h"
 #include "designer/editing/IrregularitiesEditor.h"
+#include "designer/ui/mainwindow/EditorGridEvents.h"
+#include "designer/ui/mainwindow/EditorToolBar.h"
 #include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/mainwindow/ToolButtons.h"
 #include "designer/ui/views/DimsCatsImages.h"

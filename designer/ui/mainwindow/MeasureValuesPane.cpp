@@ -9,14 +9,14 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-#include "designer/ui/mainwindow/EditorGridEvents.h"
-#include "designer/ui/mainwindow/EditorToolBar.h"
 #include "designer/editing/MeasureValuesCells.h"
 #include "designer/editing/MeasureValuesCommands.h"
 #include "designer/editing/MeasureValuesDrawing.h"
 #include "designer/editing/MeasureValuesEditor.h"
 #include "designer/editing/MeasureValuesPanels.h"
 #include "designer/editing/PercentShapes.h"
+#include "designer/ui/mainwindow/EditorGridEvents.h"
+#include "designer/ui/mainwindow/EditorToolBar.h"
 #include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/mainwindow/ToolButtons.h"
 #include "designer/ui/views/DimsCatsImages.h"

@@ -7,11 +7,11 @@
 #include <QStyle>
 #include <QToolBar>
 
-#include "designer/ui/mainwindow/EditorGridEvents.h"
-#include "designer/ui/mainwindow/EditorToolBar.h"
 #include "designer/editing/MeasuresCells.h"
 #include "designer/editing/MeasuresDrawing.h"
 #include "designer/editing/MeasuresEditor.h"
+#include "designer/ui/mainwindow/EditorGridEvents.h"
+#include "designer/ui/mainwindow/EditorToolBar.h"
 #include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/mainwindow/ToolButtons.h"
 #include "designer/ui/views/DimsCatsImages.h"

@@ -4,9 +4,9 @@
 #include <QAction>
 #include <exception>
 
+#include "designer/engineclient/EngineCommands.h"
 #include "designer/ui/mainwindow/HtmlHelpApi.h"
 #include "designer/ui/mainwindow/TForm1.h"
-#include "designer/engineclient/EngineCommands.h"
 #include "platform/MessageService.h"
 
 namespace vantorell {

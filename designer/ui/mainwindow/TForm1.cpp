@@ -20,11 +20,11 @@
 #include "designer/ui/views/GridView.h"
 #include "designer/ui/views/NodeTreeView.h"
 #include "designer/ui/views/OverlayComboBox.h"
-#include "platform/widgets/BlockedCloseFilter.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/eventloop/TerminationRequest.h"
+#include "platform/widgets/BlockedCloseFilter.h"
 
 namespace vantorell {
 

@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "designer/editing/importmeasures/ImportDrawing.h"
 #include "designer/editing/IrregularitiesCells.h"
 #include "designer/editing/MeasureValuesDrawing.h"
 #include "designer/editing/MeasuresDrawing.h"
+#include "designer/editing/importmeasures/ImportDrawing.h"
 #include "designer/ui/views/DimsCatsImages.h"
 #include "designer/ui/views/GridBitmaps.h"
 

@@ -7,8 +7,8 @@
 #include <csignal>
 
 #include "designer/app/StartupSequence.h"
-#include "platform/eventloop/EventLoop.h"
 #include "platform/FileSystem.h"
+#include "platform/eventloop/EventLoop.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"
 

@@ -8,8 +8,8 @@
 #include "designer/cubeserver/RetrieveCubeSession.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CipherRequests.h"
-#include "tests/support/RandomBytes.h"
 #include "tests/support/CubeSessionFolders.h"
+#include "tests/support/RandomBytes.h"
 #include "tests/support/RealEngine.h"
 #include "tests/support/TestMessages.h"
 

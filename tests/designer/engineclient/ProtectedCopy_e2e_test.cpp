@@ -6,8 +6,8 @@
 #include <regex>
 
 #include "designer/engineclient/EngineRequests.h"
-#include "designer/model/FileKey.h"
 #include "designer/engineclient/ProtectedModelWriter.h"
+#include "designer/model/FileKey.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CipherRequests.h"
 #include "tests/support/ModelCompare.h"

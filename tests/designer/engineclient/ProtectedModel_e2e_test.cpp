@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "designer/engineclient/EngineRequests.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "designer/model/FileKey.h"
 #include "designer/model/ModelFileError.h"
-#include "designer/engineclient/ProtectedModelReader.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CipherRequests.h"
 #include "tests/support/KeyedRecords.h"

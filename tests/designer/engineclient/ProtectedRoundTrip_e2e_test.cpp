@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 
 #include "designer/engineclient/EngineRequests.h"
-#include "designer/model/ModelFileError.h"
 #include "designer/engineclient/ProtectedModelReader.h"
 #include "designer/engineclient/ProtectedModelWriter.h"
+#include "designer/model/ModelFileError.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CipherRequests.h"
 #include "tests/support/KeyedRecords.h"

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "designer/model/rtnFiles.h"
 #include "designer/model/ListConversion.h"
+#include "designer/model/rtnFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace vantorell {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "designer/model/ModelFileError.h"
 #include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/model/ModelFileError.h"
 #include "platform/FileSystem.h"
 #include "tests/support/KeyedRecords.h"
 #include "tests/support/ModelCompare.h"
@@ -253,7 +253,8 @@ TEST(HostileFileTest, TheDeepestLevelAModelHoldsReads) {
 // An empty category block reads as no block, which is how the dimension is saved.
 TEST(HostileFileTest, AnEmptyCategoryBlockReadsAsNoBlock) {
     test::TempFolder folder;
-    const std::string head = "VT0200|MEAS|m|m|M1|*|DIM|a|a|D1|b|b|D2|*|CAT|D1|c|c|C1D1|c2|c2|C2D1|*|";
+    const std::string head =
+        "VT0200|MEAS|m|m|M1|*|DIM|a|a|D1|b|b|D2|*|CAT|D1|c|c|C1D1|c2|c2|C2D1|*|";
     const ReadResult empty =
         readLines(folder, test::splitLines(test::plainRecords(head + "D2|*|*|OUT|1|END")));
     const ReadResult none =
@@ -269,7 +270,10 @@ TEST(HostileFileTest, ARecordQuotedInAMessageShowsNoControlCharacters) {
     test::TempFolder folder;
     Lines lines = test::splitLines(
         test::plainRecords("VT0200|INFO|NCAT|x|*|MEAS|m|m|M1|*|DIM|a|a|D1|*|CAT|*|OUT|1|END"));
-    lines[3] = std::string("1\0\x01\x7f" "2", 5);
+    lines[3] = std::string(
+        "1\0\x01\x7f"
+        "2",
+        5);
     const ReadResult read = readLines(folder, lines);
     EXPECT_FALSE(read.ok);
     EXPECT_EQ(read.reason, "The record \"1???2\" on line 4 of the model file \"" +

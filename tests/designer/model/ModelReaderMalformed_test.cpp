@@ -3,8 +3,8 @@
 // returns false or raises ModelFileError naming the record and its line.
 #include <gtest/gtest.h>
 
-#include "designer/model/ModelFileError.h"
 #include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/model/ModelFileError.h"
 #include "designer/model/NumberReading.h"
 #include "platform/FileSystem.h"
 #include "tests/support/KeyedRecords.h"

@@ -1,10 +1,9 @@
-#include "designer/engineclient/ProtectedModelReader.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "bench/GeneratedModel.h"
+#include "designer/engineclient/ProtectedModelReader.h"
 #include "designer/model/ModelFileError.h"
 #include "tests/support/KeyedRecords.h"
 #include "tests/support/ModelDump.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "designer/model/FileKey.h"
 #include "designer/engineclient/ProtectedModelReader.h"
 #include "designer/engineclient/ProtectedModelWriter.h"
-#include "platform/PieceWorker.h"
+#include "designer/model/FileKey.h"
 #include "designer/model/RecordWriter.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
+#include "platform/PieceWorker.h"
 #include "tests/support/ModelCompare.h"
 #include "tests/support/RandomModel.h"
 #include "tests/support/RecordLayer.h"

@@ -1,8 +1,9 @@
 // Enciphering with the main layer alone on worker threads: the bytes handed to the output
 // and the chaining block left behind are what one thread walking the blocks gives, wherever
 // the jobs, the output's pieces and the tail end; a source that ends early fails the run.
-#include <gtest/gtest.h>
+#include "engine/cipher/EncipherPipeline.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
@@ -13,7 +14,6 @@
 
 #include "engine/cipher/BlockWalk.h"
 #include "engine/cipher/CipherRunError.h"
-#include "engine/cipher/EncipherPipeline.h"
 #include "tests/support/CipherRequests.h"
 #include "tests/support/RandomBytes.h"
 #include "tests/support/TempFolder.h"
@@ -64,8 +64,7 @@ TEST(EncipherPipelineTest, GivesWhatOneThreadGives) {
     // The least length it takes, over several jobs and output pieces; a tail of 17 to 31
     // bytes after the blocks, or none.
     for (const std::size_t size : {4 * kJobBytes, 4 * kJobBytes + 17, 3 * kPieceBytes + 31,
-                                   2 * kPieceBytes + 2 * kJobBytes + 16,
-                                   7 * kJobBytes + 5}) {
+                                   2 * kPieceBytes + 2 * kJobBytes + 16, 7 * kJobBytes + 5}) {
         test::TempFolder folder;
         const std::string path = folder.write("plain", test::randomBytes(size, size % 977));
         const CipherKeyMaterial keys = material(size);

@@ -4,8 +4,8 @@
 
 #include <QLabel>
 
-#include "engine/window/TForm1.h"
 #include "engine/update/UpdaterRegistry.h"
+#include "engine/window/TForm1.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"

@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "common/Scrambler.h"
-#include "engine/window/TForm1.h"
 #include "engine/update/UpdaterRegistry.h"
+#include "engine/window/TForm1.h"
 #include "tests/servers/MakerSite.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/ScopedEnvironment.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "designer/ui/views/LowerCaseTyping.h"
 #include "designer/ui/dialogs/cubeserver/StagePictures.h"
+#include "designer/ui/views/LowerCaseTyping.h"
 #include "platform/MessageService.h"
 #include "platform/widgets/NamedObject.h"
 

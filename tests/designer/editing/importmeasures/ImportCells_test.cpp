@@ -3,10 +3,10 @@
 // over "Import Measure", and the cells as they are drawn.
 #include <gtest/gtest.h>
 
+#include "designer/editing/grid/GridComboBox.h"
 #include "designer/editing/importmeasures/ImportDimsCatsCells.h"
 #include "designer/editing/importmeasures/ImportDrawing.h"
 #include "designer/editing/importmeasures/ImportMeasuresCells.h"
-#include "designer/editing/grid/GridComboBox.h"
 #include "tests/support/GridFakes.h"
 #include "tests/support/ImportModels.h"
 #include "tests/support/TempFolder.h"

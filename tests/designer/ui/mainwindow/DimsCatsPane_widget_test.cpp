@@ -14,8 +14,8 @@
 #include "designer/ui/views/GridView.h"
 #include "designer/ui/views/NodeTreeModel.h"
 #include "designer/ui/views/NodeTreeView.h"
-#include "platform/eventloop/EventLoop.h"
 #include "platform/RecordingMessageService.h"
+#include "platform/eventloop/EventLoop.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"
 

@@ -14,12 +14,12 @@
 
 #include "designer/editing/DimsCatsCodes.h"
 #include "designer/editing/MeasuresGrid.h"
-#include "designer/ui/mainwindow/TForm1.h"
 #include "designer/model/ModelRecords.h"
+#include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/views/NodeTreeModel.h"
 #include "designer/ui/views/NodeTreeView.h"
-#include "platform/eventloop/EventLoop.h"
 #include "platform/FileDialogService.h"
+#include "platform/eventloop/EventLoop.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"
 

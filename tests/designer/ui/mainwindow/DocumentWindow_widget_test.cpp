@@ -18,9 +18,9 @@
 #include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/views/NodeTreeModel.h"
 #include "designer/ui/views/NodeTreeView.h"
-#include "platform/eventloop/EventLoop.h"
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
+#include "platform/eventloop/EventLoop.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"
 

@@ -8,8 +8,8 @@
 
 #include "designer/editing/ArraysConversion.h"
 #include "designer/editing/IrregularitiesEditor.h"
-#include "designer/ui/mainwindow/TForm1.h"
 #include "designer/editing/WorkingCopy.h"
+#include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/views/GridView.h"
 #include "platform/eventloop/EventLoop.h"
 #include "tests/support/SmallModel.h"

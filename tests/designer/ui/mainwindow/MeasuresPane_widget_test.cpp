@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "designer/editing/MeasuresGrid.h"
-#include "designer/ui/mainwindow/TForm1.h"
 #include "designer/editing/grid/GridRows.h"
+#include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/views/GridModel.h"
 #include "designer/ui/views/GridView.h"
 #include "designer/ui/views/OverlayComboBox.h"

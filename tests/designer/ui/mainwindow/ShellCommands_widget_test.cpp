@@ -14,11 +14,11 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "designer/ui/mainwindow/MenuBar.h"
 #include "designer/app/StartupSequence.h"
+#include "designer/ui/mainwindow/MenuBar.h"
 #include "platform/HelpService.h"
-#include "platform/widgets/QtHelpService.h"
 #include "platform/RecordingHelpService.h"
+#include "platform/widgets/QtHelpService.h"
 #include "tests/support/Popups.h"
 #include "tests/support/StandInPrograms.h"
 #include "tests/support/TempFolder.h"

@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "designer/ui/dialogs/extractmodel/TForm4.h"
 #include "designer/app/StartupSequence.h"
 #include "designer/model/CubeExtraction.h"
+#include "designer/ui/dialogs/extractmodel/TForm4.h"
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "tests/support/FakeCube.h"

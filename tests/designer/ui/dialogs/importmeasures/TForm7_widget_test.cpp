@@ -14,15 +14,15 @@
 #include <map>
 #include <tuple>
 
-#include "designer/ui/dialogs/importmeasures/TForm7.h"
-#include "designer/editing/ArraysConversion.h"
 #include "designer/app/StartupSequence.h"
+#include "designer/editing/ArraysConversion.h"
 #include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/ui/dialogs/importmeasures/TForm7.h"
 #include "designer/ui/views/GridModel.h"
 #include "designer/ui/views/GridView.h"
 #include "designer/ui/views/OverlayComboBox.h"
-#include "platform/eventloop/EventLoop.h"
 #include "platform/FileDialogService.h"
+#include "platform/eventloop/EventLoop.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/ImportModels.h"
 #include "tests/support/ModalMessages.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "designer/ui/dialogs/openlist/ListConversionSteps.h"
 #include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/ui/dialogs/openlist/ListConversionSteps.h"
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "tests/support/ModelInvariants.h"

@@ -10,8 +10,8 @@
 
 #include "designer/ui/views/GridModel.h"
 #include "designer/ui/views/GridView.h"
-#include "platform/eventloop/EventLoop.h"
 #include "platform/FileSystem.h"
+#include "platform/eventloop/EventLoop.h"
 #include "tests/support/CubeDialogWindows.h"
 
 namespace vantorell {
