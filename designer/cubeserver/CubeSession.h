@@ -9,9 +9,6 @@
 // Every request to the server is blocking: it lets the thread's events run while it waits,
 // so the dialog repaints and the blink timer ticks. The stage setters disable the buttons
 // that would start a second request.
-//
-// Sources: CubeSession.cpp (stages, messages, showing and hiding), CubeSessionLogin.cpp
-// (identification, lookup and login).
 
 #include <array>
 #include <chrono>

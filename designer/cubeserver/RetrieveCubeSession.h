@@ -6,9 +6,6 @@
 //
 // Names from the server's listing become local names only through their base name, so a
 // download never lands outside the work folder or the chosen folder.
-//
-// Sources: RetrieveCubeSession.cpp (account decision, availability, selection, delete),
-// RetrieveCubeTransfer.cpp (download and deciphering).
 
 #include <string>
 #include <vector>
