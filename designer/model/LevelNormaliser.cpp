@@ -230,6 +230,28 @@ void nulNormaliseLevels(TArrCategories& categories, const DimensionShape& shape,
         values[at(largestPos)].intPercentage += positive.remainder();
         values[at(largestNeg)].intNegPercentage += negative.remainder();
     }
+
+    // Below a category at 0 a file keeps no shares: its values there are all 0, and each group
+    // gives its first category 100 %. Values so small against their parent's siblings that
+    // the parent's share rounds to 0 read so too, so that what is read is what a save keeps.
+    // Parents come before their children, so a reset group passes on down.
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t p = shape.parent[at(i)];
+        if (p < 0) {
+            continue;
+        }
+        const TMeasureValueRecord& parent = values[at(blockBase + shape.slot[at(p)])];
+        TMeasureValueRecord& r = values[at(blockBase + shape.slot[at(i)])];
+        const std::int32_t share = shape.members[at(shape.groupStart[at(p) + 1])] == i
+                                       ? static_cast<std::int32_t>(kFullPercentage)
+                                       : 0;
+        if (parent.intPercentage == 0) {
+            r.intPercentage = share;
+        }
+        if (parent.intNegPercentage == 0) {
+            r.intNegPercentage = share;
+        }
+    }
 }
 
 }  // namespace vantorell

@@ -87,6 +87,10 @@ TEST(PercentageReaderTest, SharesOfIndependentMeasures) {
          "a:250000/1000000 b:750000/0 c:0/0 X:none x1:none x2:none y:none"},
         {"parents take their subtree", "M1|100|0|D2|C2D4|1|C2D5|3|C2D6|4|*|*",
          "a:none b:none c:none X:500000/1000000 x1:250000/1000000 x2:750000/0 y:500000/0"},
+        // A save could not keep the shares below it: they read as the save gives them back.
+        {"below a parent whose share rounds to 0 the first category takes everything",
+         "M1|100|0|D2|C2D4|1e-9|C2D5|2e-9|C2D6|1|*|*",
+         "a:none b:none c:none X:0/1000000 x1:1000000/1000000 x2:0/0 y:1000000/0"},
         {"negative column as magnitudes", "M1|-50|100|0|D1|C1D1|2|1|C1D2|2|-3|C1D3|0|0|*|*",
          "a:500000/250000 b:500000/750000 c:0/0 X:none x1:none x2:none y:none"},
         {"without a negative column negative values go to the negative side",
