@@ -7,11 +7,6 @@
 
 using namespace vantorell;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::answerMessages();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return 0;

@@ -5,15 +5,9 @@
 
 using namespace vantorell;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::answerMessages();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string folder = fuzz::inputFolder();
     const std::string list = fuzz::writeFile(folder + "list.txt", fuzz::text(data, size));
-    const std::string model = folder + "list.vtm";
-    fuzz::convertListAndOpen(folder, list, model);
+    fuzz::convertListAndOpen(folder, list, folder + "list.vtm");
     return 0;
 }
