@@ -1,6 +1,6 @@
 #pragma once
-// The engine's only window. It carries several panels of which at most one is shown; which
-// one is decided at start from the command line.
+// tqmh01: the engine's only window (TForm1). It carries several panels of which at most one
+// is shown; which one is decided at start from the command line.
 
 #include <QAction>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
-// The engine's options window: created at start with five empty text fields, never shown.
-// The generation options it would hold are not part of this system.
+// tqmh07: the engine's options window (TOptionsForm), created at start with five empty text
+// fields, never shown. The generation options it would hold are not part of this system.
 
 #include <QLineEdit>
 #include <QWidget>
