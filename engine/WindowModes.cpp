@@ -1,26 +1,22 @@
 #include "engine/WindowModes.h"
 
-#include <dlfcn.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace vantorell::engine {
 
-int runWindowModes(int argc, char** argv, const StartupState& startup) {
-    const std::string library = startup.programFolder + kWindowLibraryFile;
-    // Loaded for the rest of the run: the windows' code stays until the program ends.
-    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        std::fprintf(stderr, "tqmx01: the window library cannot be loaded: %s\n", ::dlerror());
-        return kWindowFailed;
-    }
-    const auto entry = reinterpret_cast<WindowEntry>(::dlsym(handle, kWindowEntryName));
-    if (entry == nullptr) {
-        std::fprintf(stderr, "tqmx01: %s holds no window modes\n", library.c_str());
-        return kWindowFailed;
-    }
-    return entry(argc, argv, &startup);
+int runWindowModes(char** argv, const StartupState& startup) {
+    const std::string program = startup.programFolder + kWindowProgramFile;
+    // The same process goes on as the window program, so whoever started the engine (the
+    // designer, waiting for it) waits for the window.
+    ::execv(program.c_str(), argv);
+    std::fprintf(stderr, "tqmx01: the window program %s cannot be started: %s\n",
+                 program.c_str(), std::strerror(errno));
+    return kWindowFailed;
 }
 
 }  // namespace vantorell::engine

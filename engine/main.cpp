@@ -1,7 +1,7 @@
 // The engine program: file cipher, update check and component installer.
 // A batch cipher run creates no application object and no window, so it runs without a
-// display and without loading the window libraries; every other mode shows the engine's
-// window, from a library loaded then, and needs a display.
+// display and without loading any window library; every other mode shows the engine's
+// window, as the window program the engine then becomes, and needs a display.
 #include <string>
 #include <vector>
 
@@ -21,5 +21,5 @@ int main(int argc, char** argv) {
         vantorell::removeLiveTempFilesOnTermination(static_cast<int>(BatchStatus::CipherFailed));
         return runBatch(startup);
     }
-    return runWindowModes(argc, argv, startup);
+    return runWindowModes(argv, startup);
 }

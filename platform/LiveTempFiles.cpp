@@ -24,10 +24,12 @@ enum RecordState : int { Free, Taken, Live };
 // freed under it.
 struct Record {
     std::atomic<int> state{Free};
-    char path[PATH_MAX];
+    char path[PATH_MAX]{};
 };
 
-Record records[kRecords];
+// Zero before the program starts, without a start-up routine that would write every page
+// of the 256 KB: a batch run of the engine would pay for the page faults.
+constinit Record records[kRecords]{};
 std::atomic<int> busy{0};  // threads creating or renaming a file
 std::atomic<bool> ending{false};
 std::atomic<int> endStatus{1};

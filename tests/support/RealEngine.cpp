@@ -41,7 +41,7 @@ std::string installRealEngine(const std::string& programFolder, const std::strin
 }
 
 void installEngineWindows(const std::string& programFolder) {
-    installBuiltProgram(programFolder, "tqmx01-window.so");
+    installBuiltProgram(programFolder, "tqmx01-window");
 }
 
 bool encipherAsTheEngine(const std::string& source, const std::string& output,

@@ -15,7 +15,7 @@ std::string realEngineProgram();
 // the built "update".
 std::string installRealEngine(const std::string& programFolder, const std::string& name = "tqmx01");
 
-// Copies the engine's window library beside it, for an engine that is to show its window (the
+// Copies the engine's window program beside it, for an engine that is to show its window (the
 // updater comes with it). A batch run needs none.
 void installEngineWindows(const std::string& programFolder);
 
