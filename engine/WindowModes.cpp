@@ -14,8 +14,8 @@ int runWindowModes(char** argv, const StartupState& startup) {
     // The same process goes on as the window program, so whoever started the engine (the
     // designer, waiting for it) waits for the window.
     ::execv(program.c_str(), argv);
-    std::fprintf(stderr, "tqmx01: the window program %s cannot be started: %s\n",
-                 program.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "tqmx01: the window program %s cannot be started: %s\n", program.c_str(),
+                 std::strerror(errno));
     return kWindowFailed;
 }
 
