@@ -1,12 +1,12 @@
-// The change check, Save and Save As.
+#include "designer/editing/DocumentSave.h"
+
 #include <string>
 #include <vector>
 
 #include "designer/editing/ArraysConversion.h"
 #include "designer/editing/ArraysLog.h"
-#include "designer/editing/DocumentCommands.h"
-#include "designer/model/LostShares.h"
 #include "designer/engineclient/ProtectedModelWriter.h"
+#include "designer/model/LostShares.h"
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageService.h"
@@ -53,7 +53,13 @@ std::string strLostSharesWarning(const std::string& fileName, const ModelArrays&
 
 }  // namespace
 
-bool DocumentCommands::flgCurrentFileCheckForSave() {
+DocumentSave::DocumentSave(EditorState& editors) : editors_(editors) {}
+
+std::string DocumentSave::fneGetUntitledFileName() const {
+    return editors_.strProgramFolder + "~untitled~." + kModelExtension;
+}
+
+bool DocumentSave::flgCurrentFileCheckForSave() {
     if (strChecksum.empty()) {
         return true;
     }
@@ -84,14 +90,14 @@ bool DocumentCommands::flgCurrentFileCheckForSave() {
     }
 }
 
-bool DocumentCommands::mnuFileSaveClick() {
+bool DocumentSave::mnuFileSaveClick() {
     if (extractFileName(strCurrentFile) != extractFileName(fneGetUntitledFileName())) {
         return flgFileSave(strCurrentFile);
     }
     return flgFileSaveAs();
 }
 
-bool DocumentCommands::flgFileSave(const std::string& fileName) {
+bool DocumentSave::flgFileSave(const std::string& fileName) {
     BusyCursor busy(editors_);
     nulGridsSaveValues(editors_);
     std::string checksum;
@@ -130,7 +136,7 @@ bool DocumentCommands::flgFileSave(const std::string& fileName) {
     return true;
 }
 
-bool DocumentCommands::flgFileSaveAs() {
+bool DocumentSave::flgFileSaveAs() {
     FileDialogRequest request;
     request.title = "Save As";
     request.fileName = strCurrentFile;
