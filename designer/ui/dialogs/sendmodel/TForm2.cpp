@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QStyle>
 
-#include "designer/ui/mainwindow/TForm1.h"
 #include "designer/editing/grid/GridDrawing.h"
+#include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/views/GridModel.h"
 #include "designer/ui/views/GridView.h"
 #include "platform/FileSystem.h"

@@ -14,26 +14,20 @@
 
 #include "designer/editing/DimsCatsCodes.h"
 #include "designer/editing/MeasuresGrid.h"
-#include "designer/ui/mainwindow/TForm1.h"
 #include "designer/model/ModelRecords.h"
+#include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/views/NodeTreeModel.h"
 #include "designer/ui/views/NodeTreeView.h"
 #include "platform/EventLoop.h"
 #include "platform/FileDialogService.h"
+#include "tests/support/InplaceEditor.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"
 
 namespace vantorell {
 namespace {
 
-QLineEdit* openEditor(QAbstractItemView* view) {
-    for (QLineEdit* editor : view->viewport()->findChildren<QLineEdit*>()) {
-        if (editor->isVisible()) {
-            return editor;
-        }
-    }
-    return nullptr;
-}
+using test::openEditor;
 
 // The shown, active main window and what a user does in it; the steps of the table below
 // use these too.
