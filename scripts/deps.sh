@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libssl-dev libxcb1-dev
+    libqt6svg6
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth
     python3 python3-pyftpdlib tinyproxy microsocks dante-server curl
