@@ -147,9 +147,10 @@ void DimsCatsPane::nulDimsCatsViewsConnect() {
     nulDimsCatsPopupMenuCreate();
 
     form_.tvwDimsCats->setImages(dimsCatsImages());
-    // F2 edits a name in place, as the pop-up's "Edit Item" does; the edit ends through the
-    // tree editor's checks.
+    // F2 edits a name in place, as the pop-up's "Edit Item" and a click on the selected node
+    // do; the edit ends through the tree editor's checks.
     form_.tvwDimsCats->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    form_.tvwDimsCats->setRenameOnClick(true);
     form_.tvwDimsCats->onMouseDown = [this](const TreeMouseEvent& e) {
         tvwDimsCatsMouseDown(e.node);
     };

@@ -23,6 +23,7 @@ MainMenus::MainMenus(TForm1& form) : form_(form) {
     nulMenusCreate();
     nulMainToolBarCreate();
     nulDocumentCommandsConnect();
+    nulFileKeysSet();
 }
 
 void MainMenus::nulMenusCreate() {
@@ -121,6 +122,24 @@ void MainMenus::nulMainToolBarCreate() {
     form_.ToolButton5->setObjectName(QStringLiteral("ToolButton5"));
     form_.tbnConfiguration = button("tbnConfiguration", "Configuration",
                                     "Configure application settings", form_.mnuFileConfiguration);
+}
+
+void MainMenus::nulFileKeysSet() {
+    // The desktop's keys for the File commands; where the platform names none, the common ones.
+    // The menu bar never shows, so the window carries them.
+    const auto keys = [this](QAction* item, QKeySequence::StandardKey key, QKeyCombination common) {
+        QList<QKeySequence> sequences = QKeySequence::keyBindings(key);
+        if (sequences.isEmpty()) {
+            sequences = {QKeySequence(common)};
+        }
+        item->setShortcuts(sequences);
+        form_.addAction(item);
+    };
+    keys(form_.mnuFileNew, QKeySequence::New, Qt::CTRL | Qt::Key_N);
+    keys(form_.mnuFileOpen, QKeySequence::Open, Qt::CTRL | Qt::Key_O);
+    keys(form_.mnuFileSave, QKeySequence::Save, Qt::CTRL | Qt::Key_S);
+    keys(form_.mnuFileSaveAs, QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    keys(form_.mnuFileExit, QKeySequence::Quit, Qt::CTRL | Qt::Key_Q);
 }
 
 void MainMenus::nulDocumentCommandsConnect() {

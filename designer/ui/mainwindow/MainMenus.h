@@ -23,6 +23,7 @@ private:
     void nulMenusCreate();
     void nulMainToolBarCreate();
     void nulDocumentCommandsConnect();
+    void nulFileKeysSet();
 
     TForm1& form_;
 };

@@ -223,6 +223,25 @@ void GridView::syncCurrent() {
 
 // --- keys ---
 
+bool GridView::event(QEvent* event) {
+    // Tab and Shift+Tab move between the cells, as they do while editing; Ctrl+Tab leaves the
+    // grid.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab &&
+                               !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QTableView::event(event);
+}
+
 void GridView::keyPressEvent(QKeyEvent* event) {
     if (!handleKey(event, false)) {
         event->ignore();
@@ -238,9 +257,11 @@ bool GridView::handleKey(QKeyEvent* event, bool inEditor) {
             return true;
         }
     }
-    if (inEditor && key == vk::Tab && !shift.ctrl && !shift.alt) {
-        // Tab ends the edit as Enter does and moves on to the next cell (Shift: the previous).
-        endEditByEnter();
+    if (key == vk::Tab && !shift.ctrl && !shift.alt) {
+        // Tab moves on to the next cell (Shift: the previous), ending an edit as Enter does.
+        if (inEditor) {
+            endEditByEnter();
+        }
         tabTo(shift.shift ? -1 : 1);
         return true;
     }
@@ -300,6 +321,9 @@ bool GridView::handleKey(QKeyEvent* event, bool inEditor) {
             editorCursorToEnd();
         }
         return true;
+    }
+    if (key == vk::Escape) {
+        return false;  // outside an edit it belongs to the window: a dialog's Cancel
     }
     return key != 0 || ch != 0;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -235,6 +237,41 @@ INSTANTIATE_TEST_SUITE_P(
                                    return s.named("Black Tea");
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Waits, with a deadline, until a click now is no second click of a double click.
+void waitPastDoubleClick(const QElapsedTimer& sinceClick) {
+    const int interval = QApplication::doubleClickInterval();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sinceClick.hasExpired(interval); }, interval + 5000));
+}
+
+// A click on the node already selected renames it once no double click can follow, the whole
+// name selected as F2 has it, so typing replaces it; a double click starts no rename.
+TEST_F(DimsCatsWindowTest, AClickOnTheSelectedNodeRenamesItWithTheWholeNameSelected) {
+    open("examples/sales.vtm");
+    TreeNode* region = named("Region");
+    QElapsedTimer sinceClick;
+    clickNode(region);
+    sinceClick.start();
+    ASSERT_EQ(tree.selected(), region);
+    EXPECT_EQ(openEditor(form.tvwDimsCats), nullptr);
+    waitPastDoubleClick(sinceClick);
+    clickNode(region);
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (editor = openEditor(form.tvwDimsCats)) != nullptr; }));
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("Region"));
+    QTest::keyClicks(editor, QStringLiteral("North"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    processMessages();
+    EXPECT_EQ(region->text(), "North");
+
+    waitPastDoubleClick(sinceClick);
+    QTest::mouseDClick(form.tvwDimsCats->viewport(), Qt::LeftButton, {}, rowOf(region).center());
+    sinceClick.restart();
+    waitPastDoubleClick(sinceClick);
+    processMessages();
+    EXPECT_EQ(openEditor(form.tvwDimsCats), nullptr) << "a double click renames nothing";
+}
 
 TEST_F(DimsCatsWindowTest, TheTreeGrowsNoDeeperThanAModelKeeps) {
     // File New: Dimension 1 with Category 1, at level 1.
