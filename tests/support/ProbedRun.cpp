@@ -36,7 +36,7 @@ std::string probedChildReport(const TempFolder& folder) {
 }
 
 bool reportHolds(const std::string& report, const std::string& line) {
-    return ("\n" + report).find("\n" + line + "\n") != std::string::npos;
+    return report.find("\n" + line + "\n") != std::string::npos;
 }
 
 }  // namespace vantorell::test
