@@ -39,10 +39,12 @@ public:
 
     // Save to the current file, or Save As while the model is untitled.
     bool mnuFileSaveClick();
-    // Writes the working copy to the file; the digest follows only a written file.
+    // Writes the working copy to the file; the digest follows only a written file. Shares
+    // the file would not keep are named first, and the user may go back without saving.
     bool flgFileSave(const std::string& fileName);
     // Save dialog; the model is written under the chosen name, which becomes the current
-    // file once the file is written (a failed write keeps the name it had).
+    // file once the file is written (a failed write keeps the name it had). A model that
+    // cannot be written is refused, and the question about shares asked, before the dialog.
     bool flgFileSaveAs();
 
 protected:
@@ -51,6 +53,13 @@ protected:
     virtual void nulMainMenuReopenListAddItem(const std::string& path) = 0;
 
     EditorState& editors_;
+
+private:
+    // The working copy made into arrModel with its digest; false when it cannot be (the user
+    // was told why) or the user went back at the question about shares the file would lose.
+    bool flgSavePrepare(const std::string& fileName, std::string& checksum);
+    // Writes arrModel; the digest becomes the saved state's only once the file is written.
+    bool flgSaveWrite(const std::string& fileName, std::string checksum);
 };
 
 }  // namespace vantorell

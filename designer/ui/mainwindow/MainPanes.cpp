@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 #include "designer/ui/mainwindow/PanelSplitter.h"
 #include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/views/EditorBitmaps.h"
+#include "designer/ui/views/ElidedStatusBar.h"
 #include "designer/ui/views/GridBitmaps.h"
 #include "designer/ui/views/NodeTreeView.h"
 
@@ -41,7 +43,7 @@ MainPanes::MainPanes(TForm1& form) : form_(form), gridBitmaps_(std::make_unique<
     nulEditorBitmapsAdd(*gridBitmaps_);
     auto* client = named(new QWidget(&form_), "pnlClient");
     form_.setCentralWidget(client);
-    named(form_.statusBar(), "sbrStatus");
+    form_.setStatusBar(named(new ElidedStatusBar(&form_), "sbrStatus"));
 
     // Upper left: the dimension/category tree with the code list beside it; upper right:
     // the measures.
@@ -63,7 +65,12 @@ MainPanes::MainPanes(TForm1& form) : form_(form), gridBitmaps_(std::make_unique<
     irregularities_ = std::make_unique<IrregularitiesPane>(form_, form_.pclValues, *gridBitmaps_);
     form_.pclValues->addTab(form_.tstMeasureValues, QStringLiteral("Measure &Values"));
     form_.pclValues->addTab(form_.tstIrregularities, QStringLiteral("Dimension &Irregularities"));
-    measureValues_->nulValuesPanelsShow();
+    // In the lower panel's place while it is hidden, saying why.
+    form_.lblValuesPanelHidden = named(new QLabel(client), "lblValuesPanelHidden");
+    form_.lblValuesPanelHidden->setAlignment(Qt::AlignCenter);
+    form_.lblValuesPanelHidden->setWordWrap(true);
+    form_.lblValuesPanelHidden->setFrameShape(QFrame::StyledPanel);
+    form_.lblValuesPanelHidden->setMinimumHeight(1);
 
     // The lower pages take what the upper panel leaves, down to nothing.
     form_.pclValues->setMinimumHeight(1);
@@ -71,11 +78,13 @@ MainPanes::MainPanes(TForm1& form) : form_(form), gridBitmaps_(std::make_unique<
     panes->addWidget(form_.pnlTop);
     panes->addWidget(form_.sprHorzSplitter);
     panes->addWidget(form_.pclValues, 1);
+    panes->addWidget(form_.lblValuesPanelHidden, 1);
     // While the lower pages are hidden, the space they leave stays below the upper panel.
     panes->addStretch();
     form_.sprHorzSplitter->setPanelSize(300);
     form_.sprVertSplitter->setPanelSize(304);
     nulEditorViewsConnect();
+    measureValues_->nulValuesPanelsShow();
 }
 
 MainPanes::~MainPanes() {

@@ -15,6 +15,7 @@
 #include "designer/editing/MeasureValuesEditor.h"
 #include "designer/editing/MeasureValuesPanels.h"
 #include "designer/editing/PercentShapes.h"
+#include "designer/editing/SharesNotKept.h"
 #include "designer/ui/mainwindow/EditorGridEvents.h"
 #include "designer/ui/mainwindow/EditorToolBar.h"
 #include "designer/ui/mainwindow/TForm1.h"
@@ -36,6 +37,13 @@ MeasureValuesPane::MeasureValuesPane(TForm1& form, QTabWidget* pages, const Grid
     values->setContentsMargins(0, 0, 0, 0);
     values->setSpacing(0);
     values->addWidget(form_.tbrMeasureValuesButtons);
+    // Says when the group shown lies below a category at 0 %, whose shares no file keeps.
+    form_.lblMeasureValuesNotKept = new QLabel(form_.tstMeasureValues);
+    form_.lblMeasureValuesNotKept->setObjectName(QStringLiteral("lblMeasureValuesNotKept"));
+    form_.lblMeasureValuesNotKept->setWordWrap(true);
+    form_.lblMeasureValuesNotKept->setStyleSheet(QStringLiteral("QLabel { color: maroon; }"));
+    form_.lblMeasureValuesNotKept->hide();
+    values->addWidget(form_.lblMeasureValuesNotKept);
     values->addWidget(form_.sgdMeasureValues, 1);
     nulMeasureValuesViewsConnect(bitmaps);
 }
@@ -160,6 +168,13 @@ void MeasureValuesPane::nulValuesPanelsShow() {
     nulToolButtonsEnable(*form_.tbrMeasureValuesButtons, 0, buttons,
                          form_.editors.flgMeasureValuesButtonsEnabled);
     form_.cbxMeasureValuesScale->setEnabled(form_.editors.flgMeasureValuesButtonsEnabled);
+    const std::string notKept = strMeasureValuesNotKeptText(form_.editors);
+    form_.lblMeasureValuesNotKept->setText(QString::fromStdString(notKept));
+    form_.lblMeasureValuesNotKept->setVisible(!notKept.empty());
+    // The place the hidden panel leaves says why.
+    form_.lblValuesPanelHidden->setText(
+        QString::fromStdString(strValuesPanelHiddenReason(form_.editors)));
+    form_.lblValuesPanelHidden->setVisible(!form_.editors.flgValuesPanelShown);
 }
 
 }  // namespace vantorell

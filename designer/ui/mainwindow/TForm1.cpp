@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QWindow>
 
 #include "designer/editing/Caption.h"
 #include "designer/settings/StartupLog.h"
@@ -86,8 +87,11 @@ void TForm1::nulMainMenuReopenListAddItem(const std::string& path) {
 }
 
 void TForm1::nulCaptionSet(const std::string& fileName) {
+    // The untitled model lives in no folder of the user's: its name alone.
+    const std::string shown =
+        fileName == fneGetUntitledFileName() ? extractFileName(fileName) : fileName;
     QString caption =
-        QString::fromStdString(strCaptionWithFile(windowTitle().toStdString(), fileName));
+        QString::fromStdString(strCaptionWithFile(windowTitle().toStdString(), shown));
     // "[*]" would stand for the modified marker; doubled it shows as written.
     caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(caption);
@@ -102,6 +106,10 @@ void TForm1::FormShow() {
     if (!flgFirstShow) {
         return;
     }
+    // The frame is known once the window is exposed; then the window is fitted to the screen.
+    if (QWindow* shown = windowHandle()) {
+        shown->installEventFilter(this);
+    }
     mnuFileNewClick();
     flgFirstShow = false;
     if (!strCommandLineFile.empty() && fileExists(strCommandLineFile)) {
@@ -112,6 +120,15 @@ void TForm1::FormShow() {
 bool TForm1::FormCloseQuery() {
     nulGridsSaveValues(editors);
     return flgCurrentFileCheckForSave();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        nulFormPlacementFit(*this);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,7 @@
 class QAction;
 class QComboBox;
 class QHeaderView;
+class QLabel;
 class QListView;
 class QMenu;
 class QMenuBar;
@@ -124,6 +125,10 @@ public:
     QToolBar* tbrMeasureValuesButtons = nullptr;
     QComboBox* cbxMeasureValuesScale = nullptr;
     GridView* sgdMeasureValues = nullptr;
+    // Shown over the measure values when the group lies below a category at 0 %.
+    QLabel* lblMeasureValuesNotKept = nullptr;
+    // Shown in the lower panel's place while it is hidden: why.
+    QLabel* lblValuesPanelHidden = nullptr;
     QWidget* tstIrregularities = nullptr;
     GridView* sgdIrregularities = nullptr;
 
@@ -210,6 +215,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
