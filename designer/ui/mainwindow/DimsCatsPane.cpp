@@ -16,6 +16,7 @@
 #include "designer/editing/DimsCatsMoves.h"
 #include "designer/editing/DimsCatsRename.h"
 #include "designer/ui/mainwindow/EditorToolBar.h"
+#include "designer/ui/mainwindow/PaneLayout.h"
 #include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/mainwindow/ToolButtons.h"
 #include "designer/ui/views/CodeListModel.h"
@@ -26,10 +27,9 @@
 namespace vantorell {
 
 DimsCatsPane::DimsCatsPane(TForm1& form, QWidget* parent) : form_(form) {
-    form_.pnlDimsCats = new QWidget(parent);
-    form_.pnlDimsCats->setObjectName(QStringLiteral("pnlDimsCats"));
-    form_.HeaderControl1 = new QHeaderView(Qt::Horizontal, form_.pnlDimsCats);
-    form_.HeaderControl1->setObjectName(QStringLiteral("HeaderControl1"));
+    form_.pnlDimsCats = named(new QWidget(parent), "pnlDimsCats");
+    form_.HeaderControl1 =
+        named(new QHeaderView(Qt::Horizontal, form_.pnlDimsCats), "HeaderControl1");
     auto* headings = new QStandardItemModel(0, 2, form_.HeaderControl1);
     headings->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Code")});
     headings->setHeaderData(1, Qt::Horizontal, int(Qt::AlignCenter), Qt::TextAlignmentRole);
@@ -39,22 +39,16 @@ DimsCatsPane::DimsCatsPane(TForm1& form, QWidget* parent) : form_(form) {
     form_.HeaderControl1->setFixedHeight(form_.HeaderControl1->sizeHint().height());
     form_.HeaderControl1->resizeSection(0, 215);
     form_.HeaderControl1->resizeSection(1, 79);
-    form_.pnlDimsCatsSubSub = new QWidget(form_.pnlDimsCats);
-    form_.pnlDimsCatsSubSub->setObjectName(QStringLiteral("pnlDimsCatsSubSub"));
-    form_.tvwDimsCats = new NodeTreeView(form_.editors.tvwDimsCats, form_.pnlDimsCatsSubSub);
-    form_.tvwDimsCats->setObjectName(QStringLiteral("tvwDimsCats"));
+    form_.pnlDimsCatsSubSub = named(new QWidget(form_.pnlDimsCats), "pnlDimsCatsSubSub");
+    form_.tvwDimsCats =
+        named(new NodeTreeView(form_.editors.tvwDimsCats, form_.pnlDimsCatsSubSub), "tvwDimsCats");
     form_.tvwDimsCats->setFixedWidth(216);
-    form_.lvwDimsCats = new QListView(form_.pnlDimsCatsSubSub);
-    form_.lvwDimsCats->setObjectName(QStringLiteral("lvwDimsCats"));
+    form_.lvwDimsCats = named(new QListView(form_.pnlDimsCatsSubSub), "lvwDimsCats");
     nulDimsCatsViewsConnect();
-    auto* treeAndCodes = new QHBoxLayout(form_.pnlDimsCatsSubSub);
-    treeAndCodes->setContentsMargins(0, 0, 0, 0);
-    treeAndCodes->setSpacing(0);
+    QBoxLayout* treeAndCodes = tightLayout(form_.pnlDimsCatsSubSub, QBoxLayout::LeftToRight);
     treeAndCodes->addWidget(form_.tvwDimsCats);
     treeAndCodes->addWidget(form_.lvwDimsCats, 1);
-    auto* dimsCats = new QVBoxLayout(form_.pnlDimsCats);
-    dimsCats->setContentsMargins(0, 0, 0, 0);
-    dimsCats->setSpacing(0);
+    QBoxLayout* dimsCats = tightLayout(form_.pnlDimsCats, QBoxLayout::TopToBottom);
     dimsCats->addWidget(form_.tbrDimsCatsButtons);
     dimsCats->addWidget(form_.HeaderControl1);
     dimsCats->addWidget(form_.pnlDimsCatsSubSub, 1);

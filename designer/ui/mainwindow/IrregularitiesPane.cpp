@@ -10,6 +10,7 @@
 #include "designer/editing/IrregularitiesEditor.h"
 #include "designer/ui/mainwindow/EditorGridEvents.h"
 #include "designer/ui/mainwindow/EditorToolBar.h"
+#include "designer/ui/mainwindow/PaneLayout.h"
 #include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/mainwindow/ToolButtons.h"
 #include "designer/ui/views/DimsCatsImages.h"
@@ -21,17 +22,12 @@ namespace vantorell {
 
 IrregularitiesPane::IrregularitiesPane(TForm1& form, QTabWidget* pages, const GridBitmaps& bitmaps)
     : form_(form) {
-    form_.tstIrregularities = new QWidget(pages);
-    form_.tstIrregularities->setObjectName(QStringLiteral("tstIrregularities"));
-    form_.sgdIrregularities =
-        new GridView(form_.editors.sgdIrregularities, form_.tstIrregularities);
-    form_.sgdIrregularities->setObjectName(QStringLiteral("sgdIrregularities"));
+    const GridPane pane = gridPaneCreate(pages, "tstIrregularities",
+                                         form_.editors.sgdIrregularities, "sgdIrregularities");
+    form_.tstIrregularities = pane.pane;
+    form_.sgdIrregularities = pane.grid;
     nulIrregularitiesToolBarCreate();
-    auto* irregularities = new QVBoxLayout(form_.tstIrregularities);
-    irregularities->setContentsMargins(0, 0, 0, 0);
-    irregularities->setSpacing(0);
-    irregularities->addWidget(form_.tbrIrregularitiesButtons);
-    irregularities->addWidget(form_.sgdIrregularities, 1);
+    nulGridPaneLayout(pane, {form_.tbrIrregularitiesButtons});
     nulIrregularitiesViewsConnect(bitmaps);
 }
 

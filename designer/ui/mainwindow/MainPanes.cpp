@@ -13,6 +13,7 @@
 #include "designer/ui/mainwindow/IrregularitiesPane.h"
 #include "designer/ui/mainwindow/MeasureValuesPane.h"
 #include "designer/ui/mainwindow/MeasuresPane.h"
+#include "designer/ui/mainwindow/PaneLayout.h"
 #include "designer/ui/mainwindow/PanelSplitter.h"
 #include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/views/EditorBitmaps.h"
@@ -21,24 +22,6 @@
 #include "designer/ui/views/NodeTreeView.h"
 
 namespace vantorell {
-namespace {
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
-
-template <typename Layout>
-Layout* tightLayout(QWidget* owner) {
-    auto* layout = new Layout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
-
-}  // namespace
-
 MainPanes::MainPanes(TForm1& form) : form_(form), gridBitmaps_(std::make_unique<GridBitmaps>()) {
     nulEditorBitmapsAdd(*gridBitmaps_);
     auto* client = named(new QWidget(&form_), "pnlClient");
@@ -52,7 +35,7 @@ MainPanes::MainPanes(TForm1& form) : form_(form), gridBitmaps_(std::make_unique<
     form_.sprVertSplitter = named(
         new PanelSplitter(Qt::Horizontal, *form_.pnlDimsCats, form_.pnlTop), "sprVertSplitter");
     measures_ = std::make_unique<MeasuresPane>(form_, form_.pnlTop, *gridBitmaps_);
-    auto* top = tightLayout<QHBoxLayout>(form_.pnlTop);
+    auto* top = tightLayout(form_.pnlTop, QBoxLayout::LeftToRight);
     top->addWidget(form_.pnlDimsCats);
     top->addWidget(form_.sprVertSplitter);
     top->addWidget(form_.pnlMeasures, 1);
@@ -74,7 +57,7 @@ MainPanes::MainPanes(TForm1& form) : form_(form), gridBitmaps_(std::make_unique<
 
     // The lower pages take what the upper panel leaves, down to nothing.
     form_.pclValues->setMinimumHeight(1);
-    auto* panes = tightLayout<QVBoxLayout>(client);
+    auto* panes = tightLayout(client, QBoxLayout::TopToBottom);
     panes->addWidget(form_.pnlTop);
     panes->addWidget(form_.sprHorzSplitter);
     panes->addWidget(form_.pclValues, 1);

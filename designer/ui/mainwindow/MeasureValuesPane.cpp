@@ -18,6 +18,7 @@
 #include "designer/editing/SharesNotKept.h"
 #include "designer/ui/mainwindow/EditorGridEvents.h"
 #include "designer/ui/mainwindow/EditorToolBar.h"
+#include "designer/ui/mainwindow/PaneLayout.h"
 #include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/mainwindow/ToolButtons.h"
 #include "designer/ui/views/DimsCatsImages.h"
@@ -28,23 +29,18 @@ namespace vantorell {
 
 MeasureValuesPane::MeasureValuesPane(TForm1& form, QTabWidget* pages, const GridBitmaps& bitmaps)
     : form_(form) {
-    form_.tstMeasureValues = new QWidget(pages);
-    form_.tstMeasureValues->setObjectName(QStringLiteral("tstMeasureValues"));
-    form_.sgdMeasureValues = new GridView(form_.editors.sgdMeasureValues, form_.tstMeasureValues);
-    form_.sgdMeasureValues->setObjectName(QStringLiteral("sgdMeasureValues"));
+    const GridPane pane = gridPaneCreate(pages, "tstMeasureValues", form_.editors.sgdMeasureValues,
+                                         "sgdMeasureValues");
+    form_.tstMeasureValues = pane.pane;
+    form_.sgdMeasureValues = pane.grid;
     nulMeasureValuesToolBarCreate();
-    auto* values = new QVBoxLayout(form_.tstMeasureValues);
-    values->setContentsMargins(0, 0, 0, 0);
-    values->setSpacing(0);
-    values->addWidget(form_.tbrMeasureValuesButtons);
     // Says when the group shown lies below a category at 0 %, whose shares no file keeps.
-    form_.lblMeasureValuesNotKept = new QLabel(form_.tstMeasureValues);
-    form_.lblMeasureValuesNotKept->setObjectName(QStringLiteral("lblMeasureValuesNotKept"));
+    form_.lblMeasureValuesNotKept =
+        named(new QLabel(form_.tstMeasureValues), "lblMeasureValuesNotKept");
     form_.lblMeasureValuesNotKept->setWordWrap(true);
     form_.lblMeasureValuesNotKept->setStyleSheet(QStringLiteral("QLabel { color: maroon; }"));
     form_.lblMeasureValuesNotKept->hide();
-    values->addWidget(form_.lblMeasureValuesNotKept);
-    values->addWidget(form_.sgdMeasureValues, 1);
+    nulGridPaneLayout(pane, {form_.tbrMeasureValuesButtons, form_.lblMeasureValuesNotKept});
     nulMeasureValuesViewsConnect(bitmaps);
 }
 

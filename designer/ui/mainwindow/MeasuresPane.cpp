@@ -14,6 +14,7 @@
 #include "designer/editing/MeasuresGrid.h"
 #include "designer/ui/mainwindow/EditorGridEvents.h"
 #include "designer/ui/mainwindow/EditorToolBar.h"
+#include "designer/ui/mainwindow/PaneLayout.h"
 #include "designer/ui/mainwindow/TForm1.h"
 #include "designer/ui/mainwindow/ToolButtons.h"
 #include "designer/ui/views/DimsCatsImages.h"
@@ -27,16 +28,12 @@ namespace vantorell {
 
 MeasuresPane::MeasuresPane(TForm1& form, QWidget* parent, const GridBitmaps& bitmaps)
     : form_(form) {
-    form_.pnlMeasures = new QWidget(parent);
-    form_.pnlMeasures->setObjectName(QStringLiteral("pnlMeasures"));
-    form_.sgdMeasures = new GridView(form_.editors.sgdMeasures, form_.pnlMeasures);
-    form_.sgdMeasures->setObjectName(QStringLiteral("sgdMeasures"));
+    const GridPane pane =
+        gridPaneCreate(parent, "pnlMeasures", form_.editors.sgdMeasures, "sgdMeasures");
+    form_.pnlMeasures = pane.pane;
+    form_.sgdMeasures = pane.grid;
     nulMeasuresToolBarCreate();
-    auto* measures = new QVBoxLayout(form_.pnlMeasures);
-    measures->setContentsMargins(0, 0, 0, 0);
-    measures->setSpacing(0);
-    measures->addWidget(form_.tbrMeasuresButtons);
-    measures->addWidget(form_.sgdMeasures, 1);
+    nulGridPaneLayout(pane, {form_.tbrMeasuresButtons});
     nulMeasuresViewsConnect(bitmaps);
     // Column widths come from the texts as the grid's view measures them.
     nulSgdMeasuresHeadingsSet(form_.editors.sgdMeasures);

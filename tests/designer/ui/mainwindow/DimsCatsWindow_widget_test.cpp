@@ -23,8 +23,7 @@
 #include "platform/EventLoop.h"
 #include "platform/FileDialogService.h"
 #include "tests/support/InplaceEditor.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestMessages.h"
+#include "tests/support/ShownWindow.h"
 
 namespace vantorell {
 namespace {
@@ -33,30 +32,17 @@ using test::openEditor;
 
 // The shown, active main window and what a user does in it; the steps of the table below
 // use these too.
-class DimsCatsWindowTest : public ::testing::Test {
+class DimsCatsWindowTest : public ::testing::Test, public test::ShownWindow {
 public:
-    DimsCatsWindowTest() {
-        form.show();
-        form.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-
     // Opens a copy of a sample model through File Open.
     void open(const std::string& sample) {
         const std::string file = program.file(std::filesystem::path(sample).filename());
         std::filesystem::copy_file(test::sourcePath(sample), file,
                                    std::filesystem::copy_options::overwrite_existing);
         dialogs.queue(file);
-        click(form.tbnFileOpen, *form.tbrMainButtons);
+        click(form.tbnFileOpen);
         ASSERT_EQ(form.strCurrentFile, file);
     }
-
-    void click(QAction* button, QToolBar& bar) {
-        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
-        QTest::mouseClick(bar.widgetForAction(button), Qt::LeftButton);
-        processMessages();
-    }
-    void click(QAction* treeButton) { click(treeButton, *form.tbrDimsCatsButtons); }
 
     QRect rowOf(const TreeNode* node) const {
         return form.tvwDimsCats->visualRect(form.tvwDimsCats->treeModel().indexOf(node));
@@ -71,15 +57,6 @@ public:
             form.tvwDimsCats->viewport(), Qt::LeftButton, {},
             QPoint(row.left() - form.tvwDimsCats->indentation() / 2, row.center().y()));
         processMessages();
-    }
-    TreeNode* named(const std::string& name) const {
-        for (TreeNode* n = tree.getFirstNode(); n != nullptr; n = n->getNext()) {
-            if (n->text() == name) {
-                return n;
-            }
-        }
-        ADD_FAILURE() << "no node " << name;
-        return nullptr;
     }
 
     // Every row of the tree in view has its own node's code beside it, at its height, and
@@ -140,13 +117,6 @@ public:
         processMessages();
         EXPECT_EQ(strNodeCode(*node), code.toStdString()) << node->text();
     }
-
-    test::TempFolder program;
-    test::TestMessages messages;
-    ScriptedFileDialogService dialogs;
-    ScopedFileDialogService dialogScope{dialogs};
-    TForm1 form{program.path()};
-    NodeTree& tree = form.editors.tvwDimsCats;
 };
 
 // What the user does before the rows are checked, and the node whose code is edited then.
@@ -318,11 +288,11 @@ TEST_F(DimsCatsWindowTest, TheTreeGrowsNoDeeperThanAModelKeeps) {
     // What the editor built, a model file keeps and gives back.
     const std::string file = program.file("deep.vtm");
     dialogs.queue(file);
-    click(form.tbnFileSaveAs, *form.tbrMainButtons);
+    click(form.tbnFileSaveAs);
     ASSERT_EQ(form.strCurrentFile, file);
-    click(form.tbnFileNew, *form.tbrMainButtons);
+    click(form.tbnFileNew);
     dialogs.queue(file);
-    click(form.tbnFileOpen, *form.tbrMainButtons);
+    click(form.tbnFileOpen);
     ASSERT_EQ(form.strCurrentFile, file);
     EXPECT_EQ(tree.count(), count + 2);
     int level = 0;
@@ -346,7 +316,7 @@ TEST_F(DimsCatsWindowTest, ARemovedDimensionWeightsNoMeasureAndSavingAsksNothing
     // saved.
     messages.expect("The current file has changed would you like save it before continuing?",
                     MessageAnswer::Cancel);
-    click(form.tbnFileNew, *form.tbrMainButtons);
+    click(form.tbnFileNew);
     EXPECT_EQ(messages.pending(), 0u);
 
     // A dimension that becomes a category weights no measure either.
@@ -361,8 +331,8 @@ TEST_F(DimsCatsWindowTest, ARemovedDimensionWeightsNoMeasureAndSavingAsksNothing
 
     // Once the user picks a dimension again, the model saves and reads back.
     form.editors.sgdMeasures.setCell(kMeasuresWeightingDimension, units, "Region");
-    click(form.tbnFileSave, *form.tbrMainButtons);
-    click(form.tbnFileNew, *form.tbrMainButtons);
+    click(form.tbnFileSave);
+    click(form.tbnFileNew);
     form.mnuFileReopen->actions().front()->trigger();
     EXPECT_EQ(form.editors.sgdMeasures.cell(kMeasuresWeightingDimension, units), "Region");
     EXPECT_EQ(named("Region")->count(), 4);  // North, South, West and the moved dimension

@@ -24,8 +24,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "tests/support/InplaceEditor.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestMessages.h"
+#include "tests/support/ShownWindow.h"
 
 namespace vantorell {
 namespace {
@@ -41,27 +40,10 @@ void typeText(QWidget* widget, const QString& text) {
     }
 }
 
-class DocumentSaveWindowTest : public ::testing::Test {
+class DocumentSaveWindowTest : public ::testing::Test, public test::ShownWindow {
 protected:
-    DocumentSaveWindowTest() {
-        form.show();
-        form.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-        processMessages();
-    }
+    DocumentSaveWindowTest() { processMessages(); }
 
-    void click(QAction* button) {
-        for (QToolBar* bar : form.findChildren<QToolBar*>()) {
-            if (QWidget* widget = bar->widgetForAction(button)) {
-                ASSERT_TRUE(widget->isVisible() && widget->isEnabled())
-                    << button->objectName().toStdString();
-                QTest::mouseClick(widget, Qt::LeftButton);
-                processMessages();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button for " << button->objectName().toStdString();
-    }
     void clickNode(const TreeNode* node) {
         NodeTreeView& tree = *form.tvwDimsCats;
         const QModelIndex index = tree.treeModel().indexOf(node);
@@ -93,15 +75,6 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
         processMessages();
     }
-    TreeNode* named(const std::string& name) const {
-        for (TreeNode* n = tree.getFirstNode(); n != nullptr; n = n->getNext()) {
-            if (n->text() == name) {
-                return n;
-            }
-        }
-        ADD_FAILURE() << "no node " << name;
-        return nullptr;
-    }
     Texts shares() const {
         Texts texts;
         const StringGrid& grid = form.editors.sgdMeasureValues;
@@ -110,13 +83,6 @@ protected:
         }
         return texts;
     }
-
-    test::TempFolder program;
-    test::TestMessages messages;
-    ScriptedFileDialogService dialogs;
-    ScopedFileDialogService dialogScope{dialogs};
-    TForm1 form{program.path()};
-    NodeTree& tree = form.editors.tvwDimsCats;
 };
 
 // New, Category 1 renamed, a sibling "Süd" (0 % for every measure) with three children, a
