@@ -7,6 +7,7 @@ set -euo pipefail
 run_packages=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libssl-dev libxcb1-dev
+    libqt6svg6
     netbase
 )
 test_packages=(

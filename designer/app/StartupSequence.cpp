@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 
+#include "designer/app/ApplicationIdentity.h"
 #include "designer/app/HtmlHelpEnvironment.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
@@ -43,6 +44,7 @@ std::unique_ptr<DesignerWindows> designerWindowsCreate(const std::string& progra
 
 int intDesignerRun(const std::string& programFolder) {
     QApplication::setApplicationName(QStringLiteral("Vantorell"));
+    nulApplicationIdentitySet();
     // The arguments' bytes as the command line gave them.
     std::vector<std::string> arguments;
     const QStringList given = QCoreApplication::arguments();

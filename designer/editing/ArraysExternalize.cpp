@@ -28,6 +28,19 @@ std::nullopt_t refuse(const std::string& what, const std::string& measure, const
     return std::nullopt;
 }
 
+// Refusal of a weighted measure whose reference names nothing it may name, most often
+// because what it named was removed: the measure, and what to do.
+std::nullopt_t refuseReference(const std::string& measure, const std::string& column,
+                               const std::string& text, const std::string& expected,
+                               const std::string& remedy) {
+    const std::string what = text.empty()
+                                 ? "Sorry, the measure " + measure + " has no " + column + "."
+                                 : "Sorry, the " + column + " of the measure " + measure +
+                                       " (i.e. " + text + ") is not " + expected + ".";
+    showMessage("Error", what + "\r\r" + remedy, MessageIcon::Error);
+    return std::nullopt;
+}
+
 class Planner {
 public:
     Planner(const StringGrid& grid, const TArrDimensions& dimensions)
@@ -72,8 +85,9 @@ public:
             const std::string& source = grid_.cell(kMeasuresSourceMeasure, row);
             const int found = intGridRowFindAll(grid_, kMeasuresName, source);
             if (found < 0 || intMeasuresGetTypeNumber(grid_, found) != kMeasureTypeIndependent) {
-                return refuse("Source Measure", name, source,
-                              "is not an independent measure of the model.");
+                return refuseReference(name, "Source Measure", source,
+                                       "an independent measure of the model",
+                                       "Choose an independent measure as its Source Measure.");
             }
             m.intSourceMeasureIndex = found - grid_.fixedRows();
         }
@@ -81,8 +95,10 @@ public:
             const std::string& dimension = grid_.cell(kMeasuresWeightingDimension, row);
             m.intWeightingDimensionIndex = intDimensionIndexGetByName(dimensions_, dimension);
             if (m.intWeightingDimensionIndex < 0) {
-                return refuse("Weighting Dimension", name, dimension,
-                              "is not a dimension of the model.");
+                return refuseReference(
+                    name, "Weighting Dimension", dimension, "a dimension of the model",
+                    "Choose one of the model's dimensions as its Weighting Dimension, or give "
+                    "it another Type.");
             }
         }
         return p;

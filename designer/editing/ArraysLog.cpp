@@ -46,6 +46,21 @@ void line(std::string& out, std::string_view text) {
     Line(out).text(text, 0, "");
 }
 
+// A column's head, in the column's width, and what follows it.
+struct ColumnHead {
+    std::string_view text;
+    std::size_t width;
+    const char* tail;
+};
+
+// The line of a section's column heads.
+void columnHeads(std::string& out, std::initializer_list<ColumnHead> heads) {
+    Line line(out);
+    for (const ColumnHead& head : heads) {
+        line.text(head.text, head.width, head.tail);
+    }
+}
+
 std::string loggedText(const std::tm& t) {
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -74,7 +89,7 @@ std::string strArraysLogText(const std::string& caption, const std::tm& logged,
     line(out, " ");
 
     line(out, "[Dimensions]");
-    Line(out).text("Idx", 4, ": ").text("strName", 25, ", ").text("strCode", 25, " ");
+    columnHeads(out, {{"Idx", 4, ": "}, {"strName", 25, ", "}, {"strCode", 25, " "}});
     for (std::size_t i = 0; i < dimensions.size(); ++i) {
         const TDimensionRecord& d = dimensions[i];
         Line(out)
@@ -85,12 +100,11 @@ std::string strArraysLogText(const std::string& caption, const std::tm& logged,
 
     line(out, " ");
     line(out, "[Categories]");
-    Line(out)
-        .text("Idx", 4, ": ")
-        .text("strName", 25, ", ")
-        .text("strCode", 25, ", ")
-        .text("bytLevelNumber", 2, ", ")
-        .text("intParentDimensionIndex", 3, " ");
+    columnHeads(out, {{"Idx", 4, ": "},
+                      {"strName", 25, ", "},
+                      {"strCode", 25, ", "},
+                      {"bytLevelNumber", 2, ", "},
+                      {"intParentDimensionIndex", 3, " "}});
     for (std::size_t i = 0; i < categories.size(); ++i) {
         const TCategoryRecord& c = categories[i];
         Line(out)
@@ -103,17 +117,16 @@ std::string strArraysLogText(const std::string& caption, const std::tm& logged,
 
     line(out, " ");
     line(out, "[Measures]");
-    Line(out)
-        .text("Idx", 4, ": ")
-        .text("strName", 25, ", ")
-        .text("strCode", 25, ", ")
-        .text("chrType", 1, ", ")
-        .text("dblPosTotal", 13, ", ")
-        .text("dblNegTotal", 13, ", ")
-        .text("intIrregularityType", 2, ", ")
-        .text("intGlobalPercent", 3, ", ")
-        .text("intSourceMeasureIndex", 3, ", ")
-        .text("intWeightingDimensionIndex", 3, " ");
+    columnHeads(out, {{"Idx", 4, ": "},
+                      {"strName", 25, ", "},
+                      {"strCode", 25, ", "},
+                      {"chrType", 1, ", "},
+                      {"dblPosTotal", 13, ", "},
+                      {"dblNegTotal", 13, ", "},
+                      {"intIrregularityType", 2, ", "},
+                      {"intGlobalPercent", 3, ", "},
+                      {"intSourceMeasureIndex", 3, ", "},
+                      {"intWeightingDimensionIndex", 3, " "}});
     for (std::size_t i = 0; i < measures.size(); ++i) {
         const TMeasureRecord& m = measures[i];
         Line(out)
@@ -131,16 +144,15 @@ std::string strArraysLogText(const std::string& caption, const std::tm& logged,
 
     line(out, " ");
     line(out, "[MeasureValues]");
-    Line(out)
-        .text("Idx", 4, ": ")
-        .text("intMeasureIndex", 2, ", ")
-        .text("intDimensionIndex", 2, ", ")
-        .text("intCategoryIndex", 2, ", ")
-        .text("intPercentage", 2, ", ")
-        .text("intNegPercentage", 2, ", ")
-        .text("dblMaximumRatio", 5, " ")
-        .text("dblAverageRatio", 5, ", ")
-        .text("dblMinimumRatio", 5, ", ");
+    columnHeads(out, {{"Idx", 4, ": "},
+                      {"intMeasureIndex", 2, ", "},
+                      {"intDimensionIndex", 2, ", "},
+                      {"intCategoryIndex", 2, ", "},
+                      {"intPercentage", 2, ", "},
+                      {"intNegPercentage", 2, ", "},
+                      {"dblMaximumRatio", 5, " "},
+                      {"dblAverageRatio", 5, ", "},
+                      {"dblMinimumRatio", 5, ", "}});
     for (std::size_t i = 0; i < values.size(); ++i) {
         const TMeasureValueRecord& v = values[i];
         Line(out)
@@ -157,13 +169,12 @@ std::string strArraysLogText(const std::string& caption, const std::tm& logged,
 
     line(out, " ");
     line(out, "[Irregularities]");
-    Line(out)
-        .text("Idx", 4, ": ")
-        .text("intMeasureIndex", 2, ", ")
-        .text("intDimensionIndex", 2, ", ")
-        .text("dblStandardIrregularity", 7, ", ")
-        .text("dblInterFamilyIrregularity", 7, ", ")
-        .text("intIrregularityFamilyNumber", 2, " ");
+    columnHeads(out, {{"Idx", 4, ": "},
+                      {"intMeasureIndex", 2, ", "},
+                      {"intDimensionIndex", 2, ", "},
+                      {"dblStandardIrregularity", 7, ", "},
+                      {"dblInterFamilyIrregularity", 7, ", "},
+                      {"intIrregularityFamilyNumber", 2, " "}});
     for (std::size_t i = 0; i < irregularities.size(); ++i) {
         const TIrregularityRecord& r = irregularities[i];
         Line(out)

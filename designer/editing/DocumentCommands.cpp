@@ -53,11 +53,7 @@ bool flgIsListFile(const std::string& fileName) {
     return dot != std::string::npos && asciiLowerCase(name.substr(dot)) == kListExtension;
 }
 
-DocumentCommands::DocumentCommands(EditorState& editors) : editors_(editors) {}
-
-std::string DocumentCommands::fneGetUntitledFileName() const {
-    return editors_.strProgramFolder + "~untitled~." + kModelExtension;
-}
+DocumentCommands::DocumentCommands(EditorState& editors) : DocumentSave(editors) {}
 
 void DocumentCommands::nulInitializeModel() {
     BusyCursor busy(editors_);

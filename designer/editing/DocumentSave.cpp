@@ -1,10 +1,10 @@
-// The change check, Save and Save As.
+#include "designer/editing/DocumentSave.h"
+
 #include <string>
 #include <vector>
 
 #include "designer/editing/ArraysConversion.h"
 #include "designer/editing/ArraysLog.h"
-#include "designer/editing/DocumentCommands.h"
 #include "designer/engineclient/ProtectedModelWriter.h"
 #include "designer/model/LostShares.h"
 #include "platform/FileDialogService.h"
@@ -25,18 +25,17 @@ public:
 // Categories named at most in the warning about shares the file does not keep.
 constexpr std::size_t kLostSharesNamed = 10;
 
-// The warning after a save that kept some shares out of the file; empty when none.
-std::string strLostSharesWarning(const std::string& fileName, const ModelArrays& model) {
+// The question before a save that would keep some shares out of the file; empty when none.
+std::string strLostSharesQuestion(const ModelArrays& model) {
     const std::vector<LostShares> lost = arrLostSharesFind(model);
     if (lost.empty()) {
         return std::string();
     }
-    std::string text = "The file " + fileName +
-                       " was saved, but it does not keep the shares below the categories listed "
-                       "here: each has a share of 0 %, and a model file holds only the values of "
-                       "the categories without subcategories, which are all 0 below them. When "
-                       "the file is opened again, the first category of each group below them "
-                       "has 100 %.\r";
+    std::string text =
+        "A model file does not keep the shares below the categories listed here: each has a "
+        "share of 0 %, and a model file holds only the values of the categories without "
+        "subcategories, which are all 0 below them. When the file is opened again, the first "
+        "category of each group below them has 100 %.\r";
     for (std::size_t i = 0; i < lost.size() && i < kLostSharesNamed; ++i) {
         const LostShares& l = lost[i];
         text += "\rMeasure \"" +
@@ -48,12 +47,20 @@ std::string strLostSharesWarning(const std::string& fileName, const ModelArrays&
     if (lost.size() > kLostSharesNamed) {
         text += "\rand " + std::to_string(lost.size() - kLostSharesNamed) + " more";
     }
-    return text;
+    return text +
+           "\r\rSave anyway? No goes back to the model, and nothing is written; a share above "
+           "0 % for such a category keeps the shares below it.";
 }
 
 }  // namespace
 
-bool DocumentCommands::flgCurrentFileCheckForSave() {
+DocumentSave::DocumentSave(EditorState& editors) : editors_(editors) {}
+
+std::string DocumentSave::fneGetUntitledFileName() const {
+    return editors_.strProgramFolder + "~untitled~." + kModelExtension;
+}
+
+bool DocumentSave::flgCurrentFileCheckForSave() {
     if (strChecksum.empty()) {
         return true;
     }
@@ -84,22 +91,33 @@ bool DocumentCommands::flgCurrentFileCheckForSave() {
     }
 }
 
-bool DocumentCommands::mnuFileSaveClick() {
+bool DocumentSave::mnuFileSaveClick() {
     if (extractFileName(strCurrentFile) != extractFileName(fneGetUntitledFileName())) {
         return flgFileSave(strCurrentFile);
     }
     return flgFileSaveAs();
 }
 
-bool DocumentCommands::flgFileSave(const std::string& fileName) {
+bool DocumentSave::flgFileSave(const std::string& fileName) {
+    std::string checksum;
+    return flgSavePrepare(fileName, checksum) && flgSaveWrite(fileName, checksum);
+}
+
+bool DocumentSave::flgSavePrepare(const std::string& fileName, std::string& checksum) {
     BusyCursor busy(editors_);
     nulGridsSaveValues(editors_);
-    std::string checksum;
     if (!nulExternalizeReaderWriterArrays(editors_, arrModel, checksum,
                                           "Externalizing for file save... " + fileName,
                                           kArraysLogFileName)) {
         return false;
     }
+    const std::string question = strLostSharesQuestion(arrModel);
+    return question.empty() || showMessage("Save File", question, MessageIcon::Warning,
+                                           kButtonYes | kButtonNo) == MessageAnswer::Yes;
+}
+
+bool DocumentSave::flgSaveWrite(const std::string& fileName, std::string checksum) {
+    BusyCursor busy(editors_);
     std::string why;
     bool written = false;
     if (!fileName.empty()) {
@@ -123,14 +141,10 @@ bool DocumentCommands::flgFileSave(const std::string& fileName) {
     // Only a written file is the saved state.
     strChecksum = checksum;
     nulMainMenuReopenListAddItem(fileName);
-    const std::string lost = strLostSharesWarning(fileName, arrModel);
-    if (!lost.empty()) {
-        showMessage("Save File", lost, MessageIcon::Warning);
-    }
     return true;
 }
 
-bool DocumentCommands::flgFileSaveAs() {
+bool DocumentSave::flgFileSaveAs() {
     FileDialogRequest request;
     request.title = "Save As";
     request.fileName = strCurrentFile;
@@ -139,8 +153,14 @@ bool DocumentCommands::flgFileSaveAs() {
     request.initialFolder = editors_.strProgramFolder;
     request.defaultExtension = kModelExtension;
     request.overwritePrompt = true;
+    // A model that cannot be written, or that the user takes back, is settled before a name
+    // is asked for.
+    std::string checksum;
+    if (!flgSavePrepare(strCurrentFile, checksum)) {
+        return false;
+    }
     const std::optional<std::string> chosen = fileDialogService().saveFile(request);
-    if (!chosen || !flgFileSave(*chosen)) {
+    if (!chosen || !flgSaveWrite(*chosen, checksum)) {
         return false;
     }
     // The model takes the new name only once it is written there.

@@ -52,6 +52,35 @@ void nulMeasureValuesAndIrregularitiesChoosePanels(EditorState& editors) {
     }
 }
 
+std::string strValuesPanelHiddenReason(const EditorState& editors) {
+    if (editors.flgValuesPanelShown) {
+        return std::string();
+    }
+    const StringGrid& measures = editors.sgdMeasures;
+    if (!flgMeasuresHasValues(measures)) {
+        return "The model has no measure: add one in the measures grid to edit its values.";
+    }
+    if (!flgDimsCatsHasValues(editors.tvwDimsCats)) {
+        return "The model has no dimension: add one in the tree to edit the measures' values.";
+    }
+    const std::string name = "\"" + measures.cell(kMeasuresName, measures.row()) + "\"";
+    if (intMeasuresGetTypeNumber(measures, measures.row()) != kMeasureTypeWeighted) {
+        return "The measure " + name + " has no type: choose one in its Type cell.";
+    }
+    const std::string& dimension = measures.cell(kMeasuresWeightingDimension, measures.row());
+    const TreeNode* top = editors.tvwDimsCats.getFirstNode();
+    while (top != nullptr && top->text() != dimension) {
+        top = top->getNextSibling();
+    }
+    if (dimension.empty() || top == nullptr) {
+        return "The weighted measure " + name +
+               " has no dimension of the model as its Weighting Dimension: choose one in that "
+               "cell to edit its ratios.";
+    }
+    return "The weighted measure " + name + " has its ratios by the dimension \"" + dimension +
+           "\": select that dimension or one of its categories to edit them.";
+}
+
 namespace {
 
 void nulForCellsRename(StringGrid& grid, const std::vector<TDimsCatsData*>& rows,

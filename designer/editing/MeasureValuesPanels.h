@@ -3,6 +3,7 @@
 // measure, and the measure values tool bar's state.
 
 #include <array>
+#include <string>
 
 #include "designer/editing/EditorState.h"
 
@@ -24,6 +25,9 @@ bool nulMeasureValuesSetButtonState(const EditorState& editors);
 // irregularities page comes with it for an irregularity type above 0. Otherwise both grids
 // and their node lists are emptied and the panel hidden.
 void nulMeasureValuesAndIrregularitiesChoosePanels(EditorState& editors);
+
+// Why the panel chooser hid the lower panel, for the place it leaves; empty while it shows.
+std::string strValuesPanelHiddenReason(const EditorState& editors);
 
 // A node shown in a lower grid takes a new name: its row's "For" cell shows it at once.
 void nulMeasureValuesAndIrregularitiesNodeRenamed(EditorState& editors, const TreeNode& node,

@@ -18,28 +18,39 @@ std::string strPlacementSection(const std::string& caption) {
 }
 
 WindowPlacement placementRead(const IniFile& settings, const std::string& section, bool sizeable,
-                              const WindowPlacement& current, const ScreenArea& screen) {
+                              const WindowPlacement& current, const ScreenArea& screen,
+                              const FrameMargins& frame) {
     WindowPlacement p = current;
-    const bool haveScreen = screen.width > 0 && screen.height > 0;
     if (sizeable) {
         p.width = settings.readInteger(section, "Width", kDefaultWindowWidth);
         p.height = settings.readInteger(section, "Height", kDefaultWindowHeight);
     }
-    if (haveScreen) {
-        p.width = std::clamp(p.width, 1, screen.width);
-        p.height = std::clamp(p.height, 1, screen.height);
-    }
-    // Centred as whole pixels, truncated toward zero.
-    const int centredTop = screen.top + static_cast<int>(screen.height / 2.0 - p.height / 2.0);
-    const int centredLeft = screen.left + static_cast<int>(screen.width / 2.0 - p.width / 2.0);
+    p = placementFit(p, screen, frame);
+    // Centred with the frame as whole pixels, truncated toward zero.
+    const int outerWidth = p.width + frame.left + frame.right;
+    const int outerHeight = p.height + frame.top + frame.bottom;
+    const int centredTop = screen.top + static_cast<int>(screen.height / 2.0 - outerHeight / 2.0);
+    const int centredLeft = screen.left + static_cast<int>(screen.width / 2.0 - outerWidth / 2.0);
     p.top = settings.readInteger(section, "Top", centredTop);
     p.left = settings.readInteger(section, "Left", centredLeft);
-    if (haveScreen) {
-        p.top = clampStart(p.top, p.height, screen.top, screen.height);
-        p.left = clampStart(p.left, p.width, screen.left, screen.width);
-    }
+    p = placementFit(p, screen, frame);
     const int state = settings.readInteger(section, "WindowState", kWindowStateNormal);
     p.windowState = state == kWindowStateMaximised ? kWindowStateMaximised : kWindowStateNormal;
+    return p;
+}
+
+WindowPlacement placementFit(const WindowPlacement& placement, const ScreenArea& screen,
+                             const FrameMargins& frame) {
+    WindowPlacement p = placement;
+    if (screen.width <= 0 || screen.height <= 0) {
+        return p;
+    }
+    const int horizontal = frame.left + frame.right;
+    const int vertical = frame.top + frame.bottom;
+    p.width = std::clamp(p.width, 1, std::max(1, screen.width - horizontal));
+    p.height = std::clamp(p.height, 1, std::max(1, screen.height - vertical));
+    p.top = clampStart(p.top, p.height + vertical, screen.top, screen.height);
+    p.left = clampStart(p.left, p.width + horizontal, screen.left, screen.width);
     return p;
 }
 

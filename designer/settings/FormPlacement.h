@@ -37,14 +37,31 @@ struct ScreenArea {
     int height = 0;
 };
 
+// The frame a window manager puts around a window (title bar and borders), in pixels. A
+// placement's left and top are the frame's; its width and height the window's inside it.
+struct FrameMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 // The placement section of a window: its caption up to the first " - ", then " Form".
 std::string strPlacementSection(const std::string& caption);
 
 // The placement to restore. A sizeable window takes "Width" and "Height" (the default size
 // when absent), a fixed one keeps `current`'s size; "Top" and "Left" default to centred on the
-// screen. The result lies inside the screen, and a stored minimised state restores as normal.
+// screen. The result lies inside the screen with its frame (placementFit), and a stored
+// minimised state restores as normal.
 WindowPlacement placementRead(const IniFile& settings, const std::string& section, bool sizeable,
-                              const WindowPlacement& current, const ScreenArea& screen);
+                              const WindowPlacement& current, const ScreenArea& screen,
+                              const FrameMargins& frame = {});
+
+// The placement moved, and its size cut, so that the window with its frame lies inside the
+// screen; where the screen is unknown (no area), as it was. Only a sizeable window takes the
+// size.
+WindowPlacement placementFit(const WindowPlacement& placement, const ScreenArea& screen,
+                             const FrameMargins& frame);
 
 // Stores "Top", "Left" and, for a sizeable window, "Width" and "Height" only in the normal
 // state, so a window closed maximised keeps its earlier normal placement; "WindowState"

@@ -1,17 +1,17 @@
-// Loaded into a real program by the end-to-end tests (LD_PRELOAD). Once the program's event
-// loop runs, it writes what the user would see into the file named by
-// VANTORELL_WINDOW_PROBE and ends the program: the title of each visible window, then each
-// visible named widget with its text. When VANTORELL_WINDOW_PROBE_TRIGGER names commands (the
-// object names of actions or buttons, separated by ","), the probe first runs them in turn as
-// the user would, and reports once the loop has run again; a command "name=text" types the
-// text into the named edit field. Buttons and fields are taken from the windows shown. Message
-// boxes shown meanwhile are answered with their default button and listed first in the
-// report. A program that this one starts reports what it shows into the report's name followed
-// by ".child", and runs no commands. With VANTORELL_WINDOW_PROBE_MESSAGES naming a file, the
-// probe only notes each message box as it is shown, one "message <caption>: <text>" line in
-// that file (line breaks of the text as blanks), and leaves it open; commands named by
-// VANTORELL_WINDOW_PROBE_TRIGGER then run once the message loop waits for input, and no report
-// is written. The program itself carries no test hook.
+// Loaded into a real program by the end-to-end tests (LD_PRELOAD). Once the program's event loop
+// runs, it writes what the user would see into the file named by VANTORELL_WINDOW_PROBE and ends
+// the program: the title of each visible window, then each visible named widget with its text. When
+// VANTORELL_WINDOW_PROBE_TRIGGER names commands (the object names of actions or buttons, separated
+// by ","), the probe first runs them in turn as the user would, and reports once the loop has run
+// again; a command "name=text" types the text into the named edit field. Buttons and fields are
+// taken from the windows shown. Message boxes shown meanwhile are answered with their default
+// button and listed first in the report; the desktop file name and the window icon's size come
+// last. A program that this one starts reports what it shows into the report's name followed by
+// ".child", and runs no commands. With VANTORELL_WINDOW_PROBE_MESSAGES naming a file, the probe
+// only notes each message box as it is shown, one "message <caption>: <text>" line in that file
+// (line breaks of the text as blanks), and leaves it open; commands named by
+// VANTORELL_WINDOW_PROBE_TRIGGER then run once the message loop waits for input, and no report is
+// written. The program itself carries no test hook.
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -84,6 +84,14 @@ QByteArray report() {
             }
         }
     }
+    // Last, how the desktop knows the program's windows.
+    text += "desktop file: " + QGuiApplication::desktopFileName().toUtf8() + "\n";
+    const QPixmap icon = QGuiApplication::windowIcon().pixmap(QSize(32, 32));
+    text += "window icon: " +
+            (icon.isNull()
+                 ? QByteArray("none")
+                 : QByteArray::number(icon.width()) + "x" + QByteArray::number(icon.height())) +
+            "\n";
     return text;
 }
 

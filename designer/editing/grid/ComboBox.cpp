@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "designer/editing/grid/StringGrid.h"
+
 namespace vantorell {
 
 void ComboBox::changed() {
@@ -29,6 +31,10 @@ void ComboBox::setItemIndex(int index) {
     } else {
         itemIndex_ = index;
         text_ = items_[static_cast<std::size_t>(index)];
+    }
+    // The cell shows the choice at once; Escape puts the text before the list back.
+    if (grid_ != nullptr) {
+        grid_->setCell(col_, row_, text_);
     }
     changed();
 }

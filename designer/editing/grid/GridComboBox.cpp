@@ -41,6 +41,10 @@ void nulGridComboBoxKeyDown(StringGrid& grid, ComboBox& combo, int key, ShiftSta
                             const std::string& previousText) {
     switch (key) {
         case vk::Return:
+            // A list opened on a value it does not hold picks its first entry, as Down would.
+            if (combo.itemIndex() < 0 && !combo.items().empty()) {
+                combo.setItemIndex(0);
+            }
             grid.setFocus();
             grid.refresh();
             break;

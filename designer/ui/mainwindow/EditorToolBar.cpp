@@ -1,9 +1,11 @@
 #include "designer/ui/mainwindow/EditorToolBar.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QMenu>
+#include <QShortcut>
 #include <QToolBar>
 
 #include "designer/ui/mainwindow/ToolButtons.h"
@@ -48,6 +50,19 @@ void nulEditorMenuPopupOn(QMenu& menu, QWidget& view) {
     view.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&view, &QWidget::customContextMenuRequested, &menu,
                      [&menu, &view](const QPoint& at) { menu.popup(view.mapToGlobal(at)); });
+    // Shift+F10 asks for the menu as the Menu key does, at the current item.
+    auto* key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), &view);
+    key->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(key, &QShortcut::activated, &menu, [&menu, &view] {
+        QPoint at = view.rect().center();
+        if (auto* items = qobject_cast<QAbstractItemView*>(&view)) {
+            const QRect current = items->visualRect(items->currentIndex());
+            if (current.isValid()) {
+                at = items->viewport()->mapTo(&view, current.center());
+            }
+        }
+        menu.popup(view.mapToGlobal(at));
+    });
 }
 
 void nulRowsFollow(const QAbstractItemModel& model, QObject& receiver,

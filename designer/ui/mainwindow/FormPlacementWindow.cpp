@@ -26,6 +26,13 @@ ScreenArea availableArea(const QWidget& window) {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
+FrameMargins frameOf(const QWidget& window) {
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 std::string sectionOf(const QWidget& window) {
     return strPlacementSection(window.windowTitle().toStdString());
 }
@@ -39,8 +46,8 @@ void nulFormPlacementLoad(QWidget& window, const IniFile& settings) {
     current.top = window.y();
     current.width = window.width();
     current.height = window.height();
-    const WindowPlacement p =
-        placementRead(settings, sectionOf(window), sizeable, current, availableArea(window));
+    const WindowPlacement p = placementRead(settings, sectionOf(window), sizeable, current,
+                                            availableArea(window), frameOf(window));
     if (sizeable) {
         window.resize(p.width, p.height);
     }
@@ -48,6 +55,21 @@ void nulFormPlacementLoad(QWidget& window, const IniFile& settings) {
     window.setWindowState(p.windowState == kWindowStateMaximised ? Qt::WindowMaximized
                                                                  : Qt::WindowNoState);
     processMessages();
+}
+
+void nulFormPlacementFit(QWidget& window) {
+    if (window.windowState() != Qt::WindowNoState) {
+        return;
+    }
+    const WindowPlacement current{window.x(), window.y(), window.width(), window.height(),
+                                  kWindowStateNormal};
+    const WindowPlacement p = placementFit(current, availableArea(window), frameOf(window));
+    if (isSizeable(window) && (p.width != current.width || p.height != current.height)) {
+        window.resize(p.width, p.height);
+    }
+    if (p.left != current.left || p.top != current.top) {
+        window.move(p.left, p.top);
+    }
 }
 
 void nulFormPlacementSave(QWidget& window, IniFile& settings) {

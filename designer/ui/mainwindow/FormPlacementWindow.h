@@ -8,8 +8,13 @@ class QWidget;
 namespace vantorell {
 
 // Restores size, position and state from the window's placement section, inside the
-// available area of the window's screen, then lets pending events run.
+// available area of the window's screen with the window's frame as far as it is known yet,
+// then lets pending events run.
 void nulFormPlacementLoad(QWidget& window, const IniFile& settings);
+
+// Moves and shrinks a window in the normal state so that it lies inside the available area
+// with its frame: a window manager frames a window only once it is shown.
+void nulFormPlacementFit(QWidget& window);
 
 // Stores the placement (see placementWrite), then lets pending events run. Raises
 // IniFileError when the file cannot be written.

@@ -1,31 +1,34 @@
-// The main window's commands that start work outside the editors: Generate Points and
-// Extract Model from Cube.
+#include "designer/ui/mainwindow/GeneratorCommands.h"
+
 #include <QAction>
 
 #include "designer/engineclient/EngineCommands.h"
+#include "designer/ui/mainwindow/CommandRunning.h"
 #include "designer/ui/mainwindow/TForm1.h"
 #include "platform/FileSystem.h"
 
 namespace vantorell {
 
-void TForm1::nulGeneratorCommandsConnect() {
-    connect(mnuFileConvertModelToCube, &QAction::triggered, this,
+GeneratorCommands::GeneratorCommands(TForm1& form) : form_(form) {
+    connect(form_.mnuFileConvertModelToCube, &QAction::triggered, this,
             [this] { mnuFileConvertModelToCubeClick(); });
-    connect(mnuFileConvertCubeToModel, &QAction::triggered, this,
+    connect(form_.mnuFileConvertCubeToModel, &QAction::triggered, this,
             [this] { mnuFileConvertCubeToModelClick(); });
 }
 
-void TForm1::mnuFileConvertModelToCubeClick() {
+void GeneratorCommands::mnuFileConvertModelToCubeClick() {
     // The generator works on the file as last saved; the edits are only committed.
-    nulGridsSaveValues(editors);
-    const bool named = extractFileName(strCurrentFile) != extractFileName(fneGetUntitledFileName());
-    nulRunWithWindowDisabled("Generate Points",
-                             [&] { nulStartEngine(strProgramFolder, named, strCurrentFile); });
+    nulGridsSaveValues(form_.editors);
+    const bool named =
+        extractFileName(form_.strCurrentFile) != extractFileName(form_.fneGetUntitledFileName());
+    nulRunWithWindowDisabled(form_, "Generate Points", [&] {
+        nulStartEngine(form_.strProgramFolder, named, form_.strCurrentFile);
+    });
 }
 
-void TForm1::mnuFileConvertCubeToModelClick() {
-    nulGridsSaveValues(editors);
-    nulDialogShow(extractDialog);
+void GeneratorCommands::mnuFileConvertCubeToModelClick() {
+    nulGridsSaveValues(form_.editors);
+    nulDialogShow(form_.extractDialog);
 }
 
 }  // namespace vantorell

@@ -3,19 +3,20 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHeaderView>
-#include <QListView>
-#include <QScreen>
-#include <QTreeView>
-#include <algorithm>
+#include <QWindow>
 
 #include "designer/editing/Caption.h"
 #include "designer/settings/DesignerFolders.h"
 #include "designer/settings/StartupLog.h"
 #include "designer/settings/WorkFolder.h"
 #include "designer/ui/mainwindow/FormPlacementWindow.h"
+#include "designer/ui/mainwindow/GeneratorCommands.h"
 #include "designer/ui/mainwindow/HtmlHelpApi.h"
+#include "designer/ui/mainwindow/MainMenus.h"
+#include "designer/ui/mainwindow/MainPanes.h"
 #include "designer/ui/mainwindow/PanelSplitter.h"
+#include "designer/ui/mainwindow/ReopenMenu.h"
+#include "designer/ui/mainwindow/ShellCommands.h"
 #include "designer/ui/views/GridBitmaps.h"
 #include "designer/ui/views/GridView.h"
 #include "designer/ui/views/NodeTreeView.h"
@@ -34,12 +35,12 @@ TForm1::TForm1(const std::string& programFolder, QWidget* parent)
       strProgramFolder(withTrailingSlash(programFolder)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vantorell"));
-    nulMenusCreate();
-    nulMainToolBarCreate();
-    nulDocumentCommandsConnect();
-    nulGeneratorCommandsConnect();
-    nulShellCommandsConnect();
-    nulPanesCreate();
+    menus_ = std::make_unique<MainMenus>(*this);
+    reopenMenu_ = std::make_unique<ReopenMenu>(
+        *mnuFileReopen, [this](const std::string& path) { mnuFileReopenNClick(path); });
+    shellCommands_ = std::make_unique<ShellCommands>(*this);
+    generatorCommands_ = std::make_unique<GeneratorCommands>(*this);
+    panes_ = std::make_unique<MainPanes>(*this);
     FormCreate();
     // Such a close never reaches closeEvent; it is handled as closeEvent handles a close
     // while blocked.
@@ -48,27 +49,8 @@ TForm1::TForm1(const std::string& programFolder, QWidget* parent)
 
 TForm1::~TForm1() {
     FormDestroy();
-    lvwDimsCats->removeEventFilter(this);
-    lvwDimsCats->viewport()->removeEventFilter(this);
-    pnlDimsCatsSubSub->removeEventFilter(this);
-    HeaderControl1->disconnect(this);
     // The views go before the working copy they show, which is a member.
-    editors.lvwDimsCats.onChanged = nullptr;
-    editors.lvwDimsCats.onEndEdit = nullptr;
-    editors.onStatusTextChanged = nullptr;
-    editors.onBusyCursor = nullptr;
-    delete tvwDimsCats;
-    tvwDimsCats = nullptr;
-    editors.onPanelsChanged = nullptr;
-    for (QWidget* view : std::initializer_list<QWidget*>{
-             sgdMeasures, sgdMeasureValues, sgdIrregularities, cbxMeasuresType,
-             cbxMeasuresIrregType, cbxMeasuresSourceMeasure, cbxMeasuresWeightingDimension,
-             cbxIrregularitiesFamily}) {
-        delete view;
-    }
-    sgdMeasures = nullptr;
-    sgdMeasureValues = nullptr;
-    sgdIrregularities = nullptr;
+    panes_.reset();
 }
 
 void TForm1::FormCreate() {
@@ -99,15 +81,13 @@ void TForm1::FormCreate() {
     static_cast<DebugMasks&>(editors) = *this;
     editors.strProgramFolder = strProgramFolder;
     editors.strSettingsFolder = strSettingsFolder;
-    nulPanelSizesSet(panelSizesRead(*iniSettings, nulPanelSizesGet()));
-    HeaderControl1->resizeSection(0, tvwDimsCats->minimumWidth());
-    lvwDimsCatsResize();
+    panes_->nulPanelSizesSet(panelSizesRead(*iniSettings, panes_->nulPanelSizesGet()));
 
-    nulOptionalCommandsShow(optionalCommandsRead(*iniSettings));
+    menus_->nulOptionalCommandsShow(optionalCommandsRead(*iniSettings));
 
     static_cast<TransferSettings&>(*this) = transferSettingsRead(*iniSettings);
 
-    nulMainMenuReopenListLoad(*iniSettings, kReopenListSection);
+    reopenMenu_->nulMainMenuReopenListLoad(*iniSettings, kReopenListSection);
     nulStartupLogAppend(strSettingsFolder, kStartupInitialValueLoading);
 
     nulInitializeModel();
@@ -115,43 +95,16 @@ void TForm1::FormCreate() {
     flgFirstShow = true;
 }
 
-void TForm1::nulOptionalCommandsShow(const OptionalCommands& shown) {
-    const std::pair<QAction*, QAction*> mirrored[] = {
-        {tbnFileConvertModelToCube, mnuFileConvertModelToCube},
-        {tbnFileConvertCubeToModel, mnuFileConvertCubeToModel},
-        {tbnFileSendModel, mnuFileSendModel},
-        {tbnFileReceiveCube, mnuFileReceiveCube},
-    };
-    const bool flags[] = {shown.generatePoints, shown.extractModelFromCube, shown.sendModel,
-                          shown.retrieveCube};
-    for (std::size_t i = 0; i < std::size(flags); ++i) {
-        mirrored[i].first->setVisible(flags[i]);
-        mirrored[i].second->setVisible(mirrored[i].first->isVisible());
-    }
-    // Configuration holds the server settings, so it goes with Retrieve Cube.
-    tbnConfiguration->setVisible(tbnFileReceiveCube->isVisible() ||
-                                 mnuFileReceiveCube->isVisible());
-    for (QAction* follower : {ToolButton5, mnuFileConfiguration, N5}) {
-        follower->setVisible(tbnConfiguration->isVisible());
-    }
-}
-
-void TForm1::nulPanelSizesSet(const PanelSizes& sizes) {
-    // A size from the settings file never makes the window larger than the screen.
-    const QRect area = screen()->availableGeometry();
-    sprHorzSplitter->setPanelSize(std::clamp(sizes.topPanelHeight, 0, area.height()));
-    sprVertSplitter->setPanelSize(std::clamp(sizes.dimsCatsPanelWidth, 0, area.width()));
-    tvwDimsCats->setFixedWidth(std::clamp(sizes.dimsCatsTreeWidth, 0, area.width()));
-}
-
-PanelSizes TForm1::nulPanelSizesGet() const {
-    return {sprHorzSplitter->panelSize(), sprVertSplitter->panelSize(),
-            tvwDimsCats->minimumWidth()};
+void TForm1::nulMainMenuReopenListAddItem(const std::string& path) {
+    reopenMenu_->nulMainMenuReopenListAddItem(path);
 }
 
 void TForm1::nulCaptionSet(const std::string& fileName) {
+    // The untitled model lives in no folder of the user's: its name alone.
+    const std::string shown =
+        fileName == fneGetUntitledFileName() ? extractFileName(fileName) : fileName;
     QString caption =
-        QString::fromStdString(strCaptionWithFile(windowTitle().toStdString(), fileName));
+        QString::fromStdString(strCaptionWithFile(windowTitle().toStdString(), shown));
     // "[*]" would stand for the modified marker; doubled it shows as written.
     caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(caption);
@@ -166,6 +119,10 @@ void TForm1::FormShow() {
     if (!flgFirstShow) {
         return;
     }
+    // The frame is known once the window is exposed; then the window is fitted to the screen.
+    if (QWindow* shown = windowHandle()) {
+        shown->installEventFilter(this);
+    }
     mnuFileNewClick();
     flgFirstShow = false;
     if (!strCommandLineFile.empty() && fileExists(strCommandLineFile)) {
@@ -176,6 +133,15 @@ void TForm1::FormShow() {
 bool TForm1::FormCloseQuery() {
     nulGridsSaveValues(editors);
     return flgCurrentFileCheckForSave();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        nulFormPlacementFit(*this);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -195,10 +161,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     emit formClosed();
 }
 
-void TForm1::mnuFileExitClick() {
-    close();
-}
-
 void TForm1::FormDestroy() {
     nulHelpCloseAll();
     try {
@@ -214,11 +176,11 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::nulSettingsWriteAtExit() {
-    nulMainMenuReopenListSave(*iniSettings, kReopenListSection);
+    reopenMenu_->nulMainMenuReopenListSave(*iniSettings, kReopenListSection);
     transferSettingsWrite(
         *iniSettings, {flgUseProxyInfo, strHTTPProxyAddress, intHTTPProxyPort, strFTPProxyAddress,
                        intFTPProxyPort, flgUsePassiveTransfer});
-    panelSizesWrite(*iniSettings, nulPanelSizesGet());
+    panelSizesWrite(*iniSettings, panes_->nulPanelSizesGet());
     nulFormPlacementSave(*this, *iniSettings);
 }
 

@@ -1,15 +1,10 @@
 #pragma once
-// The designer's main window: the fields the editors, the document commands and the
-// server dialogs share, the menus and the main tool bar, the editor panes, the reopen list,
-// and the window's creation, first showing, close query and destruction. The document
-// commands (File New, Open, Save, ...) are its own, through DocumentCommands.
-//
-// The sources are split by concern: TForm1.cpp (life cycle and settings), MainMenus.cpp
-// (menus and main tool bar), MainPanes.cpp (the editor panes and their resize handlers),
-// DimsCatsPane.cpp (the tree editor's tool bar, pop-up menu, icons, mouse and in-place
-// edits), ReopenMenu.cpp (the reopen list's menu side), GeneratorCommands.cpp (Generate
-// Points and Extract Model from Cube), ShellCommands.cpp (Help Contents, About and Check for
-// Vantorell Updates).
+// frmMain: the designer's main window. It holds the fields the editors, the document commands
+// and the server dialogs share, the window's creation, first showing, close query and
+// destruction, and owns the parts it is made of: the main menu and tool bar (MainMenus), the
+// reopen list (ReopenMenu), the editor panes (MainPanes), and the shell and generator
+// commands. The document commands (File New, Open, Save, ...) are its own, through
+// DocumentCommands. The widgets the parts build stay reachable as the form's members.
 
 #include <QMainWindow>
 #include <functional>
@@ -19,12 +14,12 @@
 #include "designer/editing/DocumentCommands.h"
 #include "designer/editing/EditorState.h"
 #include "designer/settings/DesignerSettings.h"
-#include "designer/settings/ReopenList.h"
 #include "platform/IniFile.h"
 
 class QAction;
 class QComboBox;
 class QHeaderView;
+class QLabel;
 class QListView;
 class QMenu;
 class QMenuBar;
@@ -37,11 +32,15 @@ class QTreeView;
 namespace vantorell {
 
 class BlockedCloseFilter;
-class GridBitmaps;
+class GeneratorCommands;
 class GridView;
+class MainMenus;
+class MainPanes;
 class NodeTreeView;
 class OverlayComboBox;
 class PanelSplitter;
+class ReopenMenu;
+class ShellCommands;
 class TMenuBar;
 
 // The transfer settings of the server dialogs ("File Transfer") and the debug masks handed to
@@ -128,6 +127,10 @@ public:
     QToolBar* tbrMeasureValuesButtons = nullptr;
     QComboBox* cbxMeasureValuesScale = nullptr;
     GridView* sgdMeasureValues = nullptr;
+    // Shown over the measure values when the group lies below a category at 0 %.
+    QLabel* lblMeasureValuesNotKept = nullptr;
+    // Shown in the lower panel's place while it is hidden: why.
+    QLabel* lblValuesPanelHidden = nullptr;
     QWidget* tstIrregularities = nullptr;
     GridView* sgdIrregularities = nullptr;
 
@@ -177,12 +180,6 @@ public:
     QMenu* pmuDimsCats = nullptr;
     QAction* pmuDimsCatsEditItem = nullptr;
 
-    // Enables the tool buttons (and the pop-up entries) by the tree and its selection.
-    void nulDimsCatsSetButtonState();
-    // In-place editing of the code list's selected item when the list has the focus, else
-    // of the selected node's name.
-    void pmuDimsCatsEditItemClick();
-
     // The measures editor's tool buttons, in the tool bar's order (a separator between Remove
     // and Move up; the select buttons stay hidden), its pop-up menu on the grid, whose entries
     // but the first run the buttons, and the lists laid over its list cells.
@@ -201,42 +198,17 @@ public:
     OverlayComboBox* cbxMeasuresSourceMeasure = nullptr;
     OverlayComboBox* cbxMeasuresWeightingDimension = nullptr;
 
-    // Enables the buttons from Remove on while the grid holds measures.
-    void nulMeasuresSetButtonState();
-    // The in-place editor of the current cell, switched off and on again.
-    void pmuMeasuresEditItemClick();
-
-    // Reopen list: the submenu of File, one item per model file; the settings file keeps it
-    // between runs.
-    void nulMainMenuReopenListLoad(const IniFile& settings, const std::string& section);
+    // The reopen list of the File menu takes a file.
     void nulMainMenuReopenListAddItem(const std::string& path) override;
-    void nulMainMenuReopenListSave(IniFile& settings, const std::string& section);
-    // The Reopen submenu opens only while it lists a file.
-    void nulReopenMenuEnable();
 
     // The Extract Model from Cube dialog, shown by its command; none until it exists.
     QWidget* extractDialog = nullptr;
-    // Generate Points: the point generator on the current model file as last saved.
-    void mnuFileConvertModelToCubeClick();
-    // Extract Model from Cube: shows its dialog.
-    void mnuFileConvertCubeToModelClick();
 
     // The About box, shown by its command; none until it exists.
     QWidget* aboutDialog = nullptr;
-    // Help Contents: the help file in the desktop's viewer.
-    void mnuHelpHelpClick();
-    // About: shows the About box.
-    void mnuHelpAboutClick();
-    // Check for Vantorell Updates: the updater, waited for with the window disabled.
-    void mnuFileCheckVantorellUpdatesClick();
 
     // Caption "Vantorell - <file name>".
     void nulCaptionSet(const std::string& fileName) override;
-
-    // Resize handlers of the dimensions and categories panel.
-    void lvwDimsCatsResize();
-    void HeaderControl1SectionResize(int section);
-    void pnlDimsCatsSubSubResize();
 
 signals:
     // The close query allowed the window to close.
@@ -252,45 +224,13 @@ private:
     void FormShow();
     bool FormCloseQuery();
     void FormDestroy();
-
-    void nulMenusCreate();
-    void nulDocumentCommandsConnect();
-    void nulGeneratorCommandsConnect();
-    void nulShellCommandsConnect();
-    // Shows a modeless dialog in front, when it exists.
-    void nulDialogShow(QWidget* dialog);
-    // Runs a command that waits for a program with the window disabled; what it raises is
-    // shown under the caption once the window is enabled again.
-    void nulRunWithWindowDisabled(const std::string& caption, const std::function<void()>& command);
-    void nulMainToolBarCreate();
-    void nulPanesCreate();
-    void nulEditorViewsConnect();
-    void nulCodeListShow();
-    void nulDimsCatsToolBarCreate();
-    void nulDimsCatsPopupMenuCreate();
-    void nulDimsCatsViewsConnect();
-    void nulMeasuresToolBarCreate();
-    void nulMeasuresViewsConnect();
-    void nulMeasureValuesToolBarCreate();
-    void nulMeasureValuesViewsConnect();
-    void nulIrregularitiesToolBarCreate();
-    void nulIrregularitiesViewsConnect();
-    // The lower panel's pages and buttons as the panel chooser left them.
-    void nulValuesPanelsShow();
-    void tvwDimsCatsMouseDown(TreeNode* node);
-    // Height of a tree row, which every code list row takes too.
-    int intDimsCatsRowHeight() const;
-    void lvwDimsCatsMouseDown(QPoint position);
-    void nulOptionalCommandsShow(const OptionalCommands& shown);
-    void nulPanelSizesSet(const PanelSizes& sizes);
-    PanelSizes nulPanelSizesGet() const;
     void nulSettingsWriteAtExit();
-    void mnuFileExitClick();
 
-    ReopenList reopenList_;
-    std::unique_ptr<GridBitmaps> gridBitmaps_;
-    QStringListModel* codeListModel_ = nullptr;
-    TreeNode* codeEditNode_ = nullptr;  // whose code the code list's open edit changes
+    std::unique_ptr<MainMenus> menus_;
+    std::unique_ptr<ReopenMenu> reopenMenu_;
+    std::unique_ptr<ShellCommands> shellCommands_;
+    std::unique_ptr<GeneratorCommands> generatorCommands_;
+    std::unique_ptr<MainPanes> panes_;
     // A window manager's close while a modal box holds the window, which Qt would drop.
     std::unique_ptr<BlockedCloseFilter> blockedCloseFilter_;
 };

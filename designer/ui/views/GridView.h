@@ -56,6 +56,7 @@ public:
     void headerMousePressed(QMouseEvent* event, QWidget* from);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,8 +1,11 @@
 #include "designer/ui/views/NodeTreeView.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include "designer/ui/views/NodeTreeModel.h"
 #include "designer/ui/views/ViewKeys.h"
@@ -31,7 +34,12 @@ private:
 }  // namespace
 
 NodeTreeView::NodeTreeView(NodeTree& tree, QWidget* parent)
-    : QTreeView(parent), tree_(tree), model_(new NodeTreeModel(tree, this)) {
+    : QTreeView(parent),
+      tree_(tree),
+      model_(new NodeTreeModel(tree, this)),
+      renameWait_(new QTimer(this)) {
+    renameWait_->setSingleShot(true);
+    connect(renameWait_, &QTimer::timeout, this, &NodeTreeView::renameClicked);
     setModel(model_);
     setItemDelegate(new TrackingDelegate(this, [this](QWidget* editor) { editor_ = editor; }));
     setHeaderHidden(true);
@@ -123,6 +131,16 @@ void NodeTreeView::currentChanged(const QModelIndex& current, const QModelIndex&
 }
 
 void NodeTreeView::mousePressEvent(QMouseEvent* event) {
+    // A press while the rename waits is the second click of a double click.
+    const bool secondClick = renameWait_->isActive();
+    renameWait_->stop();
+    const TreeNode* before = tree_.selected();
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    renamePressed_ = renameOnClick_ && !secondClick && event->button() == Qt::LeftButton &&
+                             !isEditing() && before != nullptr &&
+                             NodeTreeModel::nodeOf(pressed) == before
+                         ? QPersistentModelIndex(pressed)
+                         : QPersistentModelIndex();
     setFocus(Qt::MouseFocusReason);
     QTreeView::mousePressEvent(event);
     if (onMouseDown) {
@@ -138,8 +156,27 @@ void NodeTreeView::mousePressEvent(QMouseEvent* event) {
 
 void NodeTreeView::mouseReleaseEvent(QMouseEvent* event) {
     QTreeView::mouseReleaseEvent(event);
+    if (renamePressed_.isValid() && indexAt(event->position().toPoint()) == renamePressed_) {
+        renameWait_->start(QApplication::doubleClickInterval());
+    } else {
+        renamePressed_ = QPersistentModelIndex();
+    }
     if (onClick) {
         onClick();
+    }
+}
+
+void NodeTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    renameWait_->stop();
+    renamePressed_ = QPersistentModelIndex();
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void NodeTreeView::renameClicked() {
+    TreeNode* node = NodeTreeModel::nodeOf(renamePressed_);
+    renamePressed_ = QPersistentModelIndex();
+    if (node != nullptr && node == tree_.selected() && !isEditing() && hasFocus()) {
+        tree_.editText(*node);
     }
 }
 
@@ -161,7 +198,12 @@ void NodeTreeView::paintEvent(QPaintEvent* event) {
 void NodeTreeView::editText(TreeNode& node) {
     const QModelIndex index = model_->indexOf(&node);
     scrollTo(index);
-    edit(index);
+    // A rename starts with the whole name selected, so that typing replaces it.
+    if (edit(index, QAbstractItemView::AllEditTriggers, nullptr)) {
+        if (auto* line = qobject_cast<QLineEdit*>(editor_.data())) {
+            line->selectAll();
+        }
+    }
 }
 
 void NodeTreeView::endEdit(bool cancel) {

@@ -2,6 +2,7 @@
 // The node tree on screen. Selection and expansion follow the tree both ways; the node text
 // is edited in place and handed to the tree, which may refuse it.
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTreeView>
 #include <functional>
@@ -13,6 +14,11 @@
 namespace vantorell {
 
 class NodeTreeModel;
+}  // namespace vantorell
+
+class QTimer;
+
+namespace vantorell {
 
 // A mouse press in the view's coordinates, with the node under the mouse or none.
 struct TreeMouseEvent {
@@ -34,6 +40,9 @@ public:
     TreeNode* nodeAt(QPoint viewportPos) const;
     // The images of the nodes' image and selected indexes.
     void setImages(std::vector<QIcon> images);
+    // A click on the node that was already selected renames it, once no double click can
+    // follow; off until set.
+    void setRenameOnClick(bool on) { renameOnClick_ = on; }
 
     std::function<void(const TreeMouseEvent& event)> onMouseDown;
     std::function<void()> onClick;
@@ -51,6 +60,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -58,11 +68,17 @@ protected:
 private:
     void syncSelection();
     void syncExpansion();
+    void renameClicked();
 
     NodeTree& tree_;
     NodeTreeModel* model_;
     QPointer<QWidget> editor_;
     bool syncing_ = false;
+    bool renameOnClick_ = false;
+    // The selected node a press went down on, and the wait for a double click before its
+    // rename starts.
+    QPersistentModelIndex renamePressed_;
+    QTimer* renameWait_;
 };
 
 }  // namespace vantorell

@@ -13,6 +13,7 @@
 #include "platform/IniFile.h"
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/FileWait.h"
+#include "tests/support/ProbedRun.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
@@ -126,6 +127,16 @@ TEST(DesignerE2eTest, OpensTheModelOnItsCommandLineAndKeepsTheTemplateOffTheReop
     });
     EXPECT_EQ(IniFile(program.file("Vantorell.ini")).readSectionValues("File Menu Reopen List"),
               (std::vector<std::string>{"File1=" + model}));
+}
+
+// Run from a program folder of its own, not installed, the designer names its desktop entry
+// and shows the entry's icon, which it carries.
+TEST(DesignerE2eTest, TheWindowsNameTheDesktopEntryAndShowItsIcon) {
+    TempFolder program;
+    const std::string designer = installDesigner(program);
+    const std::string report = test::probedRun(designer, {}, program);
+    EXPECT_TRUE(test::reportHolds(report, "desktop file: vantorell")) << report;
+    EXPECT_TRUE(test::reportHolds(report, "window icon: 32x32")) << report;
 }
 
 TEST(DesignerE2eTest, TheDiagnosticsSwitchWritesTheHelpReportAndStillOpensTheModel) {

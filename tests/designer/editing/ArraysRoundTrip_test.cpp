@@ -314,21 +314,29 @@ protected:
     }
 };
 
+// The message names the measure and says what to put right; an empty reference (what it
+// named was removed) is told as missing.
 TEST_F(ExternalizeRefusalTest, ReferencesOfWeightedMeasuresThatResolveToNothing) {
     StringGrid& grid = editors.sgdMeasures;
+    const std::string chooseSource = "\r\rChoose an independent measure as its Source Measure.";
+    const std::string chooseDimension =
+        "\r\rChoose one of the model's dimensions as its Weighting Dimension, or give it another "
+        "Type.";
     grid.setCell(kMeasuresSourceMeasure, 2, "");
-    expectRefused(
-        "Sorry, the Source Measure of the measure Units (i.e. ) is not an independent measure of "
-        "the model.");
+    expectRefused("Sorry, the measure Units has no Source Measure." + chooseSource);
     grid.setCell(kMeasuresSourceMeasure, 2, "Visits");  // a weighted measure
     expectRefused(
         "Sorry, the Source Measure of the measure Units (i.e. Visits) is not an independent "
-        "measure of the model.");
+        "measure of the model." +
+        chooseSource);
     grid.setCell(kMeasuresSourceMeasure, 2, "Sales");
     grid.setCell(kMeasuresWeightingDimension, 2, "Nowhere");
     expectRefused(
         "Sorry, the Weighting Dimension of the measure Units (i.e. Nowhere) is not a dimension of "
-        "the model.");
+        "the model." +
+        chooseDimension);
+    grid.setCell(kMeasuresWeightingDimension, 2, "");
+    expectRefused("Sorry, the measure Units has no Weighting Dimension." + chooseDimension);
 }
 
 TEST_F(ExternalizeRefusalTest, NumbersThatDoNotConvert) {

@@ -399,30 +399,41 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsThePreviousFileAndDigestAndSaysWhy)
     EXPECT_EQ(doc.strChecksum, digest);
 }
 
-// A category at 0 % whose subcategories still hold shares of their own: the file is written,
-// and the user is told which shares it does not keep.
-TEST_F(DocumentCommandsTest, ASaveThatCannotKeepTheSharesBelowACategoryAt0PercentSaysSo) {
+// A category at 0 % whose subcategories still hold shares of their own: before anything is
+// written the user is told which shares the file would not keep, and may go back.
+TEST_F(DocumentCommandsTest, ASaveThatCannotKeepTheSharesBelowACategoryAt0PercentAsksFirst) {
     ModelArrays model = test::smallModel();
     model.values[7].intPercentage = 0;          // Hardware
     model.values[6].intPercentage = 1'000'000;  // Services
     ASSERT_TRUE(doc.editors.internalize(model));
-    const std::string path = program.file("zero.vtm");
-    messages.expect(
-        "The file " + path +
-        " was saved, but it does not keep the shares below the categories listed here: each "
-        "has a share of 0 %, and a model file holds only the values of the categories without "
+    const std::string question =
+        "A model file does not keep the shares below the categories listed here: each has a "
+        "share of 0 %, and a model file holds only the values of the categories without "
         "subcategories, which are all 0 below them. When the file is opened again, the first "
         "category of each group below them has 100 %.\r\rMeasure \"Revenue\", category "
-        "\"Hardware\"");
-    EXPECT_TRUE(doc.flgFileSave(path));
+        "\"Hardware\"\r\rSave anyway?";
+    const std::string path = program.file("zero.vtm");
+
+    // No: back to the model, nothing written; Save As asks before its dialog.
+    messages.expectContaining(question, MessageAnswer::No);
+    EXPECT_FALSE(doc.flgFileSave(path));
+    EXPECT_FALSE(fileExists(path));
+    messages.expectContaining(question, MessageAnswer::No);
+    EXPECT_FALSE(doc.flgFileSaveAs());
+    EXPECT_TRUE(dialogs.asked().empty());
     EXPECT_EQ(messages.shown().back().caption, "Save File");
     EXPECT_EQ(messages.shown().back().icon, MessageIcon::Warning);
+
+    // Yes: written as it stands.
+    messages.expectContaining(question, MessageAnswer::Yes);
+    EXPECT_TRUE(doc.flgFileSave(path));
+    EXPECT_TRUE(fileExists(path));
     EXPECT_TRUE(doc.flgCurrentFileCheckForSave());  // saved: nothing to ask
 
     // Opened again, it holds what the file kept, and saves without a word.
     ASSERT_TRUE(doc.flgFileOpen(path));
     EXPECT_TRUE(doc.flgFileSave(path));
-    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown().size(), 3u);
 }
 
 // Measures and no dimensions: the editors save the totals and they come back.

@@ -98,6 +98,45 @@ INSTANTIATE_TEST_SUITE_P(
                  {228, 168, 1024, 768, 0}}),
     [](const auto& info) { return info.param.name; });
 
+// A window manager's frame (title bar 24, borders 2 and 3) lies inside the available area
+// too: the window is the area less the frame, and left and top are the frame's.
+TEST(FormPlacementTest, TheFrameFitsTheAvailableArea) {
+    const FrameMargins frame{2, 24, 3, 3};
+    const ScreenArea screen{0, 0, 800, 600};
+    struct Case {
+        const char* name;
+        std::string section;
+        WindowPlacement expected;
+    };
+    const Case cases[] = {
+        {"FirstStartOnASmallScreen", "", {0, 0, 795, 573, 0}},
+        {"StoredLargerThanTheScreen",
+         "Top=10\nLeft=10\nWidth=900\nHeight=700\n",
+         {0, 0, 795, 573, 0}},
+        {"CentredWithItsFrame", "Width=600\nHeight=400\n", {97, 86, 600, 400, 0}},
+        {"PushedUpFromBelow", "Top=500\nLeft=0\nWidth=600\nHeight=400\n", {0, 173, 600, 400, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const IniFile settings(dir.write("Vantorell.ini", "[Vantorell Form]\n" + c.section));
+        const WindowPlacement got =
+            placementRead(settings, "Vantorell Form", true, {}, screen, frame);
+        EXPECT_EQ(got.left, c.expected.left);
+        EXPECT_EQ(got.top, c.expected.top);
+        EXPECT_EQ(got.width, c.expected.width);
+        EXPECT_EQ(got.height, c.expected.height);
+    }
+    // A window placed before its frame was known is fitted once it is.
+    const WindowPlacement shown = placementFit({0, 0, 800, 600, 0}, screen, frame);
+    EXPECT_EQ(shown.left, 0);
+    EXPECT_EQ(shown.top, 0);
+    EXPECT_EQ(shown.width, 795);
+    EXPECT_EQ(shown.height, 573);
+    // An unknown screen changes nothing.
+    EXPECT_EQ(placementFit({5, 6, 7000, 8000, 0}, {}, frame).width, 7000);
+}
+
 TEST(FormPlacementTest, MaximisedKeepsTheEarlierNormalPlacement) {
     TempFolder dir;
     IniFile settings(dir.file("Vantorell.ini"));

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "designer/ui/dialogs/about/AboutBuilds.h"
+#include "designer/ui/views/DialogButtons.h"
 #include "designer/ui/views/DialogPlacement.h"
 #include "platform/widgets/NamedObject.h"
 
@@ -72,12 +73,10 @@ TForm6::TForm6(QWidget* parent) : ModelessDialog(parent) {
     heading->addLayout(product);
     layout->addLayout(heading);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOk = named(new QPushButton(QStringLiteral("&Ok"), this), "btnOk");
+    const DialogButtons buttons = dialogButtonsCreate(*this, false);
+    btnOk = buttons.ok;
     btnOk->setDefault(true);
-    buttons->addWidget(btnOk);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     connect(btnOk, &QPushButton::clicked, this, &TForm6::btnOkClick);
 }
 

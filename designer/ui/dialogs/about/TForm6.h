@@ -1,7 +1,7 @@
 #pragma once
-// About box: the product, its maker and the builds of the designer, the engine and the
-// database generator. Created once at start-up and kept until exit; shown modeless by the
-// main window's About command, with the main window disabled until it hides.
+// frmAbout, the About box: the product, its maker and the builds of the designer, the engine and
+// the database generator. Created once at start-up and kept until exit; shown modeless by the main
+// window's About command, with the main window disabled until it hides.
 
 #include <string>
 

@@ -9,6 +9,7 @@
 
 #include "designer/editing/EditorState.h"
 #include "designer/ui/mainwindow/TForm1.h"
+#include "designer/ui/views/DialogButtons.h"
 #include "designer/ui/views/DialogPlacement.h"
 #include "designer/ui/views/LowerCaseTyping.h"
 #include "platform/MessageService.h"
@@ -42,12 +43,10 @@ TForm5::TForm5(TForm1& main) : main_(main) {
     PageControl1->addTab(tstFileTransfer, QStringLiteral("&File Transfer"));
     layout->addWidget(PageControl1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOk = named(new QPushButton(QStringLiteral("&Ok"), this), "btnOk");
+    const DialogButtons buttons = dialogButtonsCreate(*this, false);
+    btnOk = buttons.ok;
     btnOk->setDefault(true);
-    buttons->addWidget(btnOk);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(cbxFileTransferProxyUseProxyInfo, &QCheckBox::toggled, this,
             &TForm5::cbxFileTransferProxyUseProxyInfoClick);

@@ -1,8 +1,8 @@
 #pragma once
-// Configuration dialog: the transfer settings of the server dialogs, kept in the main
+// frmCfgr, the Configuration dialog: the transfer settings of the server dialogs, kept in the main
 // window's fields. Created once at start-up and kept until exit; shown modeless by the main
-// window's Configuration command, with the main window disabled until it hides. Closing it
-// any other way than Ok discards the edits.
+// window's Configuration command, with the main window disabled until it hides. Closing it any
+// other way than Ok discards the edits.
 
 #include <QCheckBox>
 #include <QDialog>

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "designer/model/CubeExtraction.h"
+#include "designer/ui/views/DialogButtons.h"
 #include "designer/ui/views/DialogPlacement.h"
 #include "platform/MessageService.h"
 
@@ -74,8 +75,9 @@ void TForm4::nulControlsCreate() {
     for (QLabel* text : {StaticText1, StaticText2, StaticText3}) {
         text->setWordWrap(true);
     }
-    btnOk = named(new QPushButton(QStringLiteral("&Ok"), this), "btnOk");
-    btnCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "btnCancel");
+    const DialogButtons buttons = dialogButtonsCreate(*this, true);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
     btnOk->setDefault(true);
     btnOk->setEnabled(false);
 
@@ -89,10 +91,6 @@ void TForm4::nulControlsCreate() {
     files->addWidget(lblProgress, 2, 0);
     files->addWidget(pnlProgess, 2, 1, 1, 2);
     files->setColumnMinimumWidth(1, 320);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(files);
     layout->addSpacing(8);
@@ -101,7 +99,7 @@ void TForm4::nulControlsCreate() {
     layout->addWidget(StaticText2);
     layout->addWidget(StaticText3);
     layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     // A fixed dialog frame.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

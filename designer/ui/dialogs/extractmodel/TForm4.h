@@ -1,7 +1,6 @@
 #pragma once
-// Extract-from-cube dialog: makes a model from an existing cube.
-// Created once at start-up and kept until exit; shown modeless while the main window is
-// disabled.
+// frmCvrtM, the Extract Model from Cube dialog: makes a model from an existing cube. Created once
+// at start-up and kept until exit; shown modeless while the main window is disabled.
 
 #include <string>
 

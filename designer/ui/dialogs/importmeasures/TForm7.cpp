@@ -11,6 +11,7 @@
 
 #include "designer/editing/importmeasures/ImportDimsCatsCells.h"
 #include "designer/editing/importmeasures/ImportDrawing.h"
+#include "designer/ui/views/DialogButtons.h"
 #include "designer/ui/views/DialogPlacement.h"
 #include "designer/ui/views/EditorBitmaps.h"
 #include "designer/ui/views/GridBitmaps.h"
@@ -72,24 +73,21 @@ void TForm7::nulControlsCreate() {
     // The list lies beside the grids, over the cell it edits.
     cbxImportMeasures =
         named(new OverlayComboBox(state.cbxImportMeasures, this), "cbxImportMeasures");
-    btnOk = named(new QPushButton(QStringLiteral("&Ok"), this), "btnOk");
-    btnCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "btnCancel");
+    const DialogButtons buttons = dialogButtonsCreate(*this, true);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
     // Enter belongs to the grids: it toggles, checks and opens cells, never the dialog.
     for (QPushButton* b : {btnOk, btnCancel}) {
         b->setAutoDefault(false);
     }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(sgdDimsCatsImport, 1);
     layout->addWidget(Label2);
     layout->addWidget(Label3);
     layout->addWidget(sgdMeasuresImport, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(kDesignedWidth, kDesignedHeight);
 
     connect(btnOk, &QPushButton::clicked, this, &TForm7::btnOkClick);

@@ -1,9 +1,9 @@
 #pragma once
-// Import dialog: merges dimensions and measures of another model into the current one. It
-// reads the other model, proposes new names and codes for its dimensions where they clash
-// with the current tree, and lets the user assign an imported measure to each current
-// measure. Created once at start-up and kept until exit; shown modeless while the main
-// window is disabled, so it behaves as modal.
+// frmImpMeas, the Import dialog: merges dimensions and measures of another model into the current
+// one. It reads the other model, proposes new names and codes for its dimensions where they clash
+// with the current tree, and lets the user assign an imported measure to each current measure.
+// Created once at start-up and kept until exit; shown modeless while the main window is disabled,
+// so it behaves as modal.
 
 #include <memory>
 

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "designer/ui/views/DialogButtons.h"
 #include "designer/ui/views/DialogPlacement.h"
 
 namespace vantorell {
@@ -39,25 +40,22 @@ void TForm8::nulControlsCreate() {
                                               "or more parent dimensions"),
                                this),
               "rbnUseDimensionsFromFile");
-    btnOk = named(new QPushButton(QStringLiteral("&Ok"), this), "btnOk");
-    btnCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "btnCancel");
+    const DialogButtons buttons = dialogButtonsCreate(*this, true);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
     btnOk->setDefault(true);
 
     auto* name = new QHBoxLayout;
     name->addSpacing(24);
     name->addWidget(lblDimensionName);
     name->addWidget(edtDimensionName, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(rbnUseSpecifiedDimension);
     layout->addLayout(name);
     layout->addWidget(rbnUseDimensionsFromFile);
     layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     // A fixed dialog frame.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

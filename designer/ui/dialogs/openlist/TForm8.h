@@ -1,6 +1,6 @@
 #pragma once
-// List conversion dialog: how the dimensions of a dimension/category list are formed before
-// it is converted into a model. Created once at start-up and kept until exit; shown modeless
+// frmOpnDC, the list conversion dialog: how the dimensions of a dimension/category list are formed
+// before it is converted into a model. Created once at start-up and kept until exit; shown modeless
 // while the main window is disabled, so it behaves as modal.
 
 #include "designer/ui/dialogs/openlist/ListConversionSteps.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Retrieve Cube dialog: fetches generated cubes from the cube server through the steps of
-// its session (RetrieveCubeSession). Created once at start-up and kept until exit; shown
+// frmRetrC, the Retrieve Cube dialog: fetches generated cubes from the cube server through the
+// steps of its session (RetrieveCubeSession). Created once at start-up and kept until exit; shown
 // modeless by the main window's Retrieve Cube command.
 
 #include <QListWidget>

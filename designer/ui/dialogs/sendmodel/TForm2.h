@@ -1,6 +1,6 @@
 #pragma once
-// Send Model dialog: sends models to the cube server for generation, through the steps of
-// its session (SendModelSession). Created once at start-up and kept until exit; shown
+// frmSendM, the Send Model dialog: sends models to the cube server for generation, through the
+// steps of its session (SendModelSession). Created once at start-up and kept until exit; shown
 // modeless by the main window's Send Model command.
 
 #include <QPushButton>

@@ -16,21 +16,14 @@
 #include "designer/ui/views/NodeTreeView.h"
 #include "platform/RecordingMessageService.h"
 #include "platform/eventloop/EventLoop.h"
+#include "tests/support/InplaceEditor.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"
 
 namespace vantorell {
 namespace {
 
-// The in-place editor open in the view, none when none is.
-QLineEdit* openEditor(QAbstractItemView* view) {
-    for (QLineEdit* editor : view->viewport()->findChildren<QLineEdit*>()) {
-        if (editor->isVisible()) {
-            return editor;
-        }
-    }
-    return nullptr;
-}
+using test::openEditor;
 
 void typeAndEnter(QAbstractItemView* view, const QString& text) {
     QLineEdit* editor = openEditor(view);

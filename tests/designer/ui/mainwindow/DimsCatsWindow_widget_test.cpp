@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -20,47 +22,29 @@
 #include "designer/ui/views/NodeTreeView.h"
 #include "platform/FileDialogService.h"
 #include "platform/eventloop/EventLoop.h"
+#include "tests/support/InplaceEditor.h"
+#include "tests/support/ShownWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"
 
 namespace vantorell {
 namespace {
 
-QLineEdit* openEditor(QAbstractItemView* view) {
-    for (QLineEdit* editor : view->viewport()->findChildren<QLineEdit*>()) {
-        if (editor->isVisible()) {
-            return editor;
-        }
-    }
-    return nullptr;
-}
+using test::openEditor;
 
 // The shown, active main window and what a user does in it; the steps of the table below
 // use these too.
-class DimsCatsWindowTest : public ::testing::Test {
+class DimsCatsWindowTest : public ::testing::Test, public test::ShownWindow {
 public:
-    DimsCatsWindowTest() {
-        form.show();
-        form.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-
     // Opens a copy of a sample model through File Open.
     void open(const std::string& sample) {
         const std::string file = program.file(std::filesystem::path(sample).filename());
         std::filesystem::copy_file(test::sourcePath(sample), file,
                                    std::filesystem::copy_options::overwrite_existing);
         dialogs.queue(file);
-        click(form.tbnFileOpen, *form.tbrMainButtons);
+        click(form.tbnFileOpen);
         ASSERT_EQ(form.strCurrentFile, file);
     }
-
-    void click(QAction* button, QToolBar& bar) {
-        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
-        QTest::mouseClick(bar.widgetForAction(button), Qt::LeftButton);
-        processMessages();
-    }
-    void click(QAction* treeButton) { click(treeButton, *form.tbrDimsCatsButtons); }
 
     QRect rowOf(const TreeNode* node) const {
         return form.tvwDimsCats->visualRect(form.tvwDimsCats->treeModel().indexOf(node));
@@ -75,15 +59,6 @@ public:
             form.tvwDimsCats->viewport(), Qt::LeftButton, {},
             QPoint(row.left() - form.tvwDimsCats->indentation() / 2, row.center().y()));
         processMessages();
-    }
-    TreeNode* named(const std::string& name) const {
-        for (TreeNode* n = tree.getFirstNode(); n != nullptr; n = n->getNext()) {
-            if (n->text() == name) {
-                return n;
-            }
-        }
-        ADD_FAILURE() << "no node " << name;
-        return nullptr;
     }
 
     // Every row of the tree in view has its own node's code beside it, at its height, and
@@ -144,13 +119,6 @@ public:
         processMessages();
         EXPECT_EQ(strNodeCode(*node), code.toStdString()) << node->text();
     }
-
-    test::TempFolder program;
-    test::TestMessages messages;
-    ScriptedFileDialogService dialogs;
-    ScopedFileDialogService dialogScope{dialogs};
-    TForm1 form{program.path()};
-    NodeTree& tree = form.editors.tvwDimsCats;
 };
 
 // What the user does before the rows are checked, and the node whose code is edited then.
@@ -242,6 +210,41 @@ INSTANTIATE_TEST_SUITE_P(
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Waits, with a deadline, until a click now is no second click of a double click.
+void waitPastDoubleClick(const QElapsedTimer& sinceClick) {
+    const int interval = QApplication::doubleClickInterval();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sinceClick.hasExpired(interval); }, interval + 5000));
+}
+
+// A click on the node already selected renames it once no double click can follow, the whole
+// name selected as F2 has it, so typing replaces it; a double click starts no rename.
+TEST_F(DimsCatsWindowTest, AClickOnTheSelectedNodeRenamesItWithTheWholeNameSelected) {
+    open("examples/sales.vtm");
+    TreeNode* region = named("Region");
+    QElapsedTimer sinceClick;
+    clickNode(region);
+    sinceClick.start();
+    ASSERT_EQ(tree.selected(), region);
+    EXPECT_EQ(openEditor(form.tvwDimsCats), nullptr);
+    waitPastDoubleClick(sinceClick);
+    clickNode(region);
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (editor = openEditor(form.tvwDimsCats)) != nullptr; }));
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("Region"));
+    QTest::keyClicks(editor, QStringLiteral("North"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    processMessages();
+    EXPECT_EQ(region->text(), "North");
+
+    waitPastDoubleClick(sinceClick);
+    QTest::mouseDClick(form.tvwDimsCats->viewport(), Qt::LeftButton, {}, rowOf(region).center());
+    sinceClick.restart();
+    waitPastDoubleClick(sinceClick);
+    processMessages();
+    EXPECT_EQ(openEditor(form.tvwDimsCats), nullptr) << "a double click renames nothing";
+}
+
 TEST_F(DimsCatsWindowTest, TheTreeGrowsNoDeeperThanAModelKeeps) {
     // File New: Dimension 1 with Category 1, at level 1.
     clickNode(tree.getFirstNode()->getFirstChild());
@@ -287,11 +290,11 @@ TEST_F(DimsCatsWindowTest, TheTreeGrowsNoDeeperThanAModelKeeps) {
     // What the editor built, a model file keeps and gives back.
     const std::string file = program.file("deep.vtm");
     dialogs.queue(file);
-    click(form.tbnFileSaveAs, *form.tbrMainButtons);
+    click(form.tbnFileSaveAs);
     ASSERT_EQ(form.strCurrentFile, file);
-    click(form.tbnFileNew, *form.tbrMainButtons);
+    click(form.tbnFileNew);
     dialogs.queue(file);
-    click(form.tbnFileOpen, *form.tbrMainButtons);
+    click(form.tbnFileOpen);
     ASSERT_EQ(form.strCurrentFile, file);
     EXPECT_EQ(tree.count(), count + 2);
     int level = 0;
@@ -315,7 +318,7 @@ TEST_F(DimsCatsWindowTest, ARemovedDimensionWeightsNoMeasureAndSavingAsksNothing
     // saved.
     messages.expect("The current file has changed would you like save it before continuing?",
                     MessageAnswer::Cancel);
-    click(form.tbnFileNew, *form.tbrMainButtons);
+    click(form.tbnFileNew);
     EXPECT_EQ(messages.pending(), 0u);
 
     // A dimension that becomes a category weights no measure either.
@@ -330,8 +333,8 @@ TEST_F(DimsCatsWindowTest, ARemovedDimensionWeightsNoMeasureAndSavingAsksNothing
 
     // Once the user picks a dimension again, the model saves and reads back.
     form.editors.sgdMeasures.setCell(kMeasuresWeightingDimension, units, "Region");
-    click(form.tbnFileSave, *form.tbrMainButtons);
-    click(form.tbnFileNew, *form.tbrMainButtons);
+    click(form.tbnFileSave);
+    click(form.tbnFileNew);
     form.mnuFileReopen->actions().front()->trigger();
     EXPECT_EQ(form.editors.sgdMeasures.cell(kMeasuresWeightingDimension, units), "Region");
     EXPECT_EQ(named("Region")->count(), 4);  // North, South, West and the moved dimension

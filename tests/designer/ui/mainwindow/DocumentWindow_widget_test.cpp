@@ -21,38 +21,20 @@
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "platform/eventloop/EventLoop.h"
+#include "tests/support/ShownWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"
 
 namespace vantorell {
 namespace {
 
-class DocumentWindowTest : public ::testing::Test {
+class DocumentWindowTest : public ::testing::Test, public test::ShownWindow {
 protected:
-    DocumentWindowTest() {
-        form.show();
-        form.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-
-    void click(QAction* button) {
-        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
-        QTest::mouseClick(form.tbrMainButtons->widgetForAction(button), Qt::LeftButton);
-        processMessages();
-    }
-
     std::string sample(const std::string& name) {
         const std::string file = program.file(name);
         std::filesystem::copy_file(test::sourcePath("examples/sales.vtm"), file);
         return file;
     }
-
-    test::TempFolder program;
-    test::TestMessages messages;
-    ScriptedFileDialogService dialogs;
-    ScopedFileDialogService dialogScope{dialogs};
-    TForm1 form{program.path()};
-    NodeTree& tree = form.editors.tvwDimsCats;
 };
 
 TEST_F(DocumentWindowTest, AnOpenedModelHasItsFirstNodeSelected) {

@@ -75,10 +75,11 @@ TEST_P(MeasureValuesKeys, KeepTheGroupAtAHundredPercent) {
     }
 
     if (c.typed == 1000000) {
-        // Snacks at 0 %: the file cannot keep the shares below it, and the save says so.
+        // Snacks at 0 %: the file cannot keep the shares below it, and the save asks first.
         shown.messages().expectContaining(
             "does not keep the shares below the categories listed here: each has a share of "
-            "0 %");
+            "0 %",
+            MessageAnswer::Yes);
     }
     shown.saveAndReopen();
     shown.clickNode("Product/Beverages");

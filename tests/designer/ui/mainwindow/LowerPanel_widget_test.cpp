@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 
@@ -37,9 +38,15 @@ TEST(LowerPanel, ThePanesAboveKeepTheirPlaceWhenItHides) {
     EXPECT_FALSE(form.pclValues->isVisible());
     EXPECT_EQ(place(form.tvwDimsCats), tree);
     EXPECT_EQ(place(form.sgdMeasures), measures);
+    // The place it leaves says why.
+    EXPECT_TRUE(form.lblValuesPanelHidden->isVisible());
+    EXPECT_EQ(form.lblValuesPanelHidden->text().toStdString(),
+              "The weighted measure \"Unit price\" has its ratios by the dimension \"Product\": "
+              "select that dimension or one of its categories to edit them.");
 
     shown.clickCell(*form.sgdMeasures, kMeasuresName, 1);
     EXPECT_TRUE(form.pclValues->isVisible());
+    EXPECT_FALSE(form.lblValuesPanelHidden->isVisible());
     EXPECT_EQ(place(form.tvwDimsCats), tree);
 
     // Without measures the panel hides as well.
@@ -47,6 +54,8 @@ TEST(LowerPanel, ThePanesAboveKeepTheirPlaceWhenItHides) {
         shown.clickButton(*form.tbnMeasureRem);
     }
     EXPECT_FALSE(form.pclValues->isVisible());
+    EXPECT_EQ(form.lblValuesPanelHidden->text().toStdString(),
+              "The model has no measure: add one in the measures grid to edit its values.");
     EXPECT_EQ(place(form.tvwDimsCats), tree);
     EXPECT_EQ(place(form.sgdMeasures), measures);
 }

@@ -83,8 +83,8 @@ TEST_F(TForm1Test, FirstStartWithoutSettings) {
         EXPECT_TRUE(directoryExists(form.strWorkFolder));
         EXPECT_EQ(form.strHelpFile, program.path() + "help/index.html");
         EXPECT_EQ(form.iniSettings->fileName(), program.path() + "Vantorell.ini");
-        EXPECT_EQ(form.windowTitle().toStdString(),
-                  "Vantorell - " + program.path() + "~untitled~.vtm");
+        // The untitled model by its name, without the program folder.
+        EXPECT_EQ(form.windowTitle().toStdString(), "Vantorell - ~untitled~.vtm");
         EXPECT_TRUE(form.flgFirstShow);
 
         for (QAction* optional : optionalGroup(form)) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -200,12 +201,16 @@ TEST_F(TForm7Test, AtItsSizeBothGridsShowEveryColumn) {
     form.importDialog().run(sample);
 }
 
+// Escape acts as Cancel, also from the grid that has the focus when the dialog shows.
 TEST_F(TForm7Test, CancelAndEscapeLeaveTheDialogUnconfirmed) {
-    for (const bool escape : {false, true}) {
-        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+    for (const char* way : {"Cancel", "Escape", "Escape in the grid"}) {
+        SCOPED_TRACE(way);
         DialogScript script(form, [&] {
-            if (escape) {
+            if (way == std::string("Escape")) {
                 QTest::keyClick(&form, Qt::Key_Escape);
+            } else if (way == std::string("Escape in the grid")) {
+                ASSERT_EQ(QApplication::focusWidget(), form.sgdDimsCatsImport);
+                QTest::keyClick(form.sgdDimsCatsImport, Qt::Key_Escape);
             } else {
                 QTest::mouseClick(form.btnCancel, Qt::LeftButton);
             }

@@ -156,7 +156,7 @@ TEST(TForm8Test, FileOpenOfAListAsksTheDialogAndOpensTheModelUntitled) {
     EXPECT_EQ(dimension->text(), "Products");
     const std::string untitled = program.file("~untitled~.vtm");
     EXPECT_EQ(main.strCurrentFile, untitled);
-    EXPECT_EQ(main.windowTitle().toStdString(), "Vantorell - " + untitled);
+    EXPECT_EQ(main.windowTitle().toStdString(), "Vantorell - ~untitled~.vtm");
     ASSERT_FALSE(main.mnuFileReopen->actions().isEmpty());
     EXPECT_NE(main.mnuFileReopen->actions().front()->text().toStdString().find("products.vdc"),
               std::string::npos);
