@@ -2,9 +2,9 @@
 #include "designer/editing/ArraysConversion.h"
 
 #include "designer/editing/ArraysLog.h"
-#include "designer/model/rtnFiles.h"
-#include "designer/model/ModelNumbers.h"
 #include "designer/engineclient/ProtectedModelWriter.h"
+#include "designer/model/ModelNumbers.h"
+#include "designer/model/rtnFiles.h"
 #include "platform/MessageService.h"
 
 namespace vantorell {
@@ -26,10 +26,10 @@ std::string strChecksumGet(const EditorState& editors, ModelArrays& model) {
 
 bool nulExternalizeReaderWriterArrays(EditorState& editors, ModelArrays& model,
                                       std::string& checksum, const std::string& logCaption,
-                                      const std::string& logFileName) {
+                                      const std::string& logFileName, DigestTaking digestTaking) {
     return nulExternalizeReaderWriterArrays(editors, model.dimensions, model.categories, checksum,
                                             logCaption, logFileName, model.irregularities,
-                                            model.values, model.measures);
+                                            model.values, model.measures, digestTaking);
 }
 
 bool nulInternalizeReaderWriterArrays(EditorState& editors, ModelArrays& model,

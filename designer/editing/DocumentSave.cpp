@@ -5,8 +5,8 @@
 #include "designer/editing/ArraysConversion.h"
 #include "designer/editing/ArraysLog.h"
 #include "designer/editing/DocumentCommands.h"
-#include "designer/model/LostShares.h"
 #include "designer/engineclient/ProtectedModelWriter.h"
+#include "designer/model/LostShares.h"
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageService.h"
@@ -94,10 +94,11 @@ bool DocumentCommands::mnuFileSaveClick() {
 bool DocumentCommands::flgFileSave(const std::string& fileName) {
     BusyCursor busy(editors_);
     nulGridsSaveValues(editors_);
+    // The write below computes the digest over the records it writes.
     std::string checksum;
     if (!nulExternalizeReaderWriterArrays(editors_, arrModel, checksum,
                                           "Externalizing for file save... " + fileName,
-                                          kArraysLogFileName)) {
+                                          kArraysLogFileName, DigestTaking::ByTheWrite)) {
         return false;
     }
     std::string why;
