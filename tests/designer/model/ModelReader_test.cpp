@@ -1,10 +1,10 @@
-#include "designer/engineclient/ProtectedModelReader.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "bench/GeneratedModel.h"
+#include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/model/DebugMessage.h"
 #include "designer/model/ModelFileError.h"
 #include "tests/support/KeyedRecords.h"
 #include "tests/support/ModelDump.h"
@@ -309,6 +309,69 @@ TEST(ModelReaderTest, ReadsTheGeneratedBenchmarkModel) {
     EXPECT_EQ(m.categories.size(), 3000u);
     EXPECT_EQ(m.measures.size(), 10u);
     EXPECT_TRUE(test::modelArraysValid(m, {.sortedIndex = true}));
+}
+
+// The text of `text` from the first `from` at or after `after` up to and with the first `to`
+// after it.
+std::string piece(const std::string& text, const std::string& after, const std::string& from,
+                  const std::string& to) {
+    const std::size_t begin = text.find(from, text.find(after));
+    return text.substr(begin, text.find(to, begin + from.size()) + to.size() - begin);
+}
+
+// Reads `text` with the debug lines that show the values as they are read: the values are
+// then converted and shared out on the reading thread itself.
+bool readShowingValues(const std::string& text, ModelArrays& model) {
+    test::TestMessages messages;
+    messages.allowContaining("Storing at").allowContaining("Category index is: ");
+    TempFolder folder;
+    std::int32_t points = 0;
+    return flgReadFile(folder.path(), folder.write("model.vtm", text), "", "", kDebugStoring, false,
+                       points, model);
+}
+
+// Runs of many values are converted and shared out on worker threads while the file is read
+// on, and stored in the file's order: they give what the reading thread gives, also where a
+// block gives a dimension twice, a measure comes twice, a weighted leaf twice, and where a
+// number deep inside a run does not convert.
+TEST(ModelReaderTest, LargeRunsGiveWhatTheReadingThreadGives) {
+    std::string text = bench::GeneratedModel(3000, 12).text();
+    // M2 and M4 have no negative column; M10 is the first weighted measure.
+    const std::string secondRun = piece(text, "\r\nM4\r\nIND\r\n", "\r\nD1\r\n", "\r\n*\r\n");
+    const std::string firstRun = piece(text, "\r\nM2\r\nIND\r\n", "\r\nD1\r\n", "\r\n*\r\n");
+    text.insert(text.find(firstRun) + firstRun.size(), secondRun.substr(2));
+    std::string again = piece(text, "\r\nM4\r\nIND\r\n", "\r\nM4\r\n", "\r\n*\r\n*\r\n");
+    again.replace(0, 4, "\r\nM2");
+    text.insert(text.find("\r\n*\r\nOUT\r\n"), again.substr(0, again.size() - 2));
+    const std::string weighted = piece(text, "\r\nM10\r\nWEI\r\n", "\r\nM10\r\n", "\r\n*\r\n");
+    const std::string leaf = piece(weighted, "\r\nD1\r\n", "\r\nC", "\r\n");
+    const std::size_t leafAt = text.find(weighted) + weighted.find(leaf);
+    text.insert(text.find(weighted) + weighted.size() - 5,
+                text.substr(leafAt, text.find("\r\nC", leafAt + 2) - leafAt));
+
+    ModelArrays workers;
+    ModelArrays here;
+    std::int32_t points = 0;
+    ASSERT_TRUE(readText(text, workers, points));
+    ASSERT_TRUE(readShowingValues(text, here));
+    EXPECT_EQ(test::dumpModel(workers, true), test::dumpModel(here, true));
+    EXPECT_EQ(workers.values.size(), 12u * 3000u - 3u * (3000u - 2100u) -
+                                         3u * (2100u - 1990u));  // the weighted: D1's leaves
+
+    // A number that does not convert, far into a run: both stop there, with the same arrays.
+    const std::size_t id = text.find("\r\nC", text.find("\r\nM6\r\nIND\r\n") + 40000);
+    text.insert(text.find("\r\n", text.find("\r\n", id + 2) + 2), "x");
+    ModelArrays stopped;
+    ModelArrays stoppedHere;
+    std::string message;
+    try {
+        readText(text, stopped, points);
+    } catch (const ModelFileError& e) {
+        message = e.what();
+    }
+    EXPECT_NE(message.find("x\" on line"), std::string::npos) << message;
+    EXPECT_THROW(readShowingValues(text, stoppedHere), ModelFileError);
+    EXPECT_EQ(test::dumpModel(stopped, true), test::dumpModel(stoppedHere, true));
 }
 
 TEST(ModelReaderTest, ErrorsForFilesThatCannotBeRead) {
