@@ -28,8 +28,9 @@ constexpr double kOlderLayoutMarker = 0.5;
 constexpr std::size_t kReserveLimit = std::size_t{1} << 24;
 constexpr std::size_t kFileBytesPerReserved = 16;
 // Value entries fewer than this are converted where they are read: handing them to a worker
-// would cost more than it saves.
+// would cost more than it saves. Read ahead, they are told by the bytes of their lines.
 constexpr std::size_t kLeastHandedOver = 256;
+constexpr std::size_t kBytesPerEntry = 16;
 // Blocks of values smaller than this are not mapped ahead.
 constexpr std::size_t kLeastPopulated = std::size_t{1} << 20;
 // The debug lines that show values as they are read and normalised, in the file's order.
@@ -99,6 +100,101 @@ struct PendingNumber {
     }
 };
 
+// Finds the categories a list of values names under a dimension. A block lists its leaves in
+// order, as the writer writes them, so the leaf after the one found last is tried first;
+// with unique identifiers that gives what the search would.
+class CategoryFinder {
+public:
+    enum class Outcome { Found, Unknown, OtherDimension };
+
+    CategoryFinder(const TArrCategories& categories, const TArrDimensions& dimensions,
+                   bool idsUnique)
+        : categories_(categories), dimensions_(dimensions), idsUnique_(idsUnique) {}
+
+    // A list of dimension `d` starts.
+    void start(std::int32_t d) { guessLeafFrom(dimensions_[at(d)].intFirstCategoryIndex, d); }
+
+    // The category of `fileId`, when it is found and belongs to dimension `d`.
+    Outcome find(std::string_view fileId, std::int32_t d, std::int32_t& c) {
+        c = -1;
+        if (idsUnique_ && guess_ >= 0 && categories_[at(guess_)].strFileId.str() == fileId) {
+            c = guess_;
+        } else {
+            bool known = true;
+            nulFindCategory(categories_, fileId, c, known);
+            if (!known) {
+                return Outcome::Unknown;
+            }
+        }
+        if (c >= 0 && categories_[at(c)].intParentDimensionIndex != d) {
+            c = -1;
+            return Outcome::OtherDimension;
+        }
+        if (c >= 0) {
+            guessLeafFrom(c + 1, d);
+        }
+        return Outcome::Found;
+    }
+
+private:
+    // The first leaf of dimension `d` at or after category `from`, as the next guess.
+    void guessLeafFrom(std::int32_t from, std::int32_t d) {
+        const TDimensionRecord& dim = dimensions_[at(d)];
+        const std::int32_t end = dim.intFirstCategoryIndex + dim.intCategoryCount;
+        guess_ = -1;
+        for (std::int32_t i = from; i < end; ++i) {
+            if (categories_[at(i)].intLeafNumber >= 0) {
+                guess_ = i;
+                return;
+            }
+        }
+    }
+
+    const TArrCategories& categories_;
+    const TArrDimensions& dimensions_;
+    bool idsUnique_;
+    std::int32_t guess_ = -1;
+};
+
+// The records of a list read ahead (RecordSource::takeListLines), one a line (without the
+// carriage return before its line feed), comments skipped. A record holding a line break is for the
+// reading thread to report: `fine` then turns false.
+class ListLines {
+public:
+    explicit ListLines(std::string_view text) : rest_(text) {}
+
+    bool next(std::string_view& record) {
+        while (!rest_.empty()) {
+            const std::size_t end = rest_.find('\n');
+            record = rest_.substr(0, end);
+            rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+            if (!record.empty() && record.back() == '\r') {
+                record.remove_suffix(1);
+            }
+            if (record.find('\r') != std::string_view::npos) {
+                fine = false;
+                return false;
+            }
+            if (record.empty() || record.front() != '<') {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The next record as a number; false (and `fine` false) when there is none or it does
+    // not convert.
+    bool number(double& value) {
+        std::string_view record;
+        fine = fine && next(record) && flgParseDouble(record, value);
+        return fine;
+    }
+
+    bool fine = true;
+
+private:
+    std::string_view rest_;
+};
+
 // How a number of a value entry is taken: kept for a worker when it surely converts, converted
 // at once, or only checked (the entry is dropped, but a number that does not convert still
 // fails the read).
@@ -120,6 +216,8 @@ struct DimensionRun {
     };
 
     const TArrCategories* categories = nullptr;
+    const TArrDimensions* dimensions = nullptr;
+    bool idsUnique = false;
     const DimensionShape* shape = nullptr;
     std::int32_t measure = 0;
     std::int32_t dimension = 0;
@@ -132,8 +230,17 @@ struct DimensionRun {
     std::vector<Entry> entries;
     std::vector<std::int32_t> entryAt;  // by position, -1: not listed
     LevelValues levels;
+    // Read ahead: the list's records, which the job looks into itself; `fine` turns false when
+    // they hold what the reading thread has to report.
+    bool readAhead = false;
+    std::string lines;
+    bool fine = true;
 
     void make() {
+        if (readAhead && !readEntries()) {
+            fine = false;
+            return;
+        }
         levels.reset(shape->count());
         for (Entry& e : entries) {
             const double z = e.z.get(texts);
@@ -148,7 +255,37 @@ struct DimensionRun {
                            debugMask, levels);
     }
 
+    // The entries of the lines read ahead; false when the reading thread has to read them.
+    bool readEntries() {
+        CategoryFinder finder(*categories, *dimensions, idsUnique);
+        finder.start(dimension);
+        const std::int32_t first = (*dimensions)[at(dimension)].intFirstCategoryIndex;
+        entryAt.assign(at(shape->count()), -1);
+        ListLines list(lines);
+        std::string_view id;
+        while (list.next(id)) {
+            std::int32_t c = -1;
+            double z = 0.0;
+            double w = 0.0;
+            if (finder.find(id, dimension, c) != CategoryFinder::Outcome::Found ||
+                !list.number(z) || (negativeColumn && !list.number(w))) {
+                return false;
+            }
+            std::int32_t& entry = entryAt[at(c - first)];
+            if (entry < 0) {
+                entry = static_cast<std::int32_t>(entries.size());
+                entries.push_back({c, c - first, {}, {}});
+            }
+            entries[at(entry)].z.value = z;
+            entries[at(entry)].w.value = w;
+        }
+        return list.fine;
+    }
+
     void store(TArrCategories& cats) const {
+        if (!fine) {
+            throw ModelReadAgain();
+        }
         for (const Entry& e : entries) {
             TCategoryRecord& cat = cats[at(e.category)];
             cat.dblWorkPosValue = e.positive;
@@ -172,14 +309,60 @@ struct RatioEntries {
     std::string texts;
     std::vector<Entry> entries;
     std::vector<std::int32_t> entryAt;  // by record from the block's first, -1: not listed
+    // Read ahead, as for a DimensionRun: the block's ratio list, of the weighting dimension.
+    bool readAhead = false;
+    std::string lines;
+    bool fine = true;
+    const TArrCategories* categories = nullptr;
+    const TArrDimensions* dimensions = nullptr;
+    bool idsUnique = false;
+    std::int32_t dimension = 0;
+    TMeasureValueRecord* block = nullptr;
 
-    void make() const {
+    void make() {
+        if (readAhead && !readEntries()) {
+            fine = false;
+            return;
+        }
         for (const Entry& e : entries) {
             e.record->dblMinimumRatio = e.minimum.get(texts);
             e.record->dblMaximumRatio = e.maximum.get(texts);
             if (!olderLayout) {
                 e.record->dblAverageRatio = e.average.get(texts);
             }
+        }
+    }
+
+    bool readEntries() {
+        CategoryFinder finder(*categories, *dimensions, idsUnique);
+        finder.start(dimension);
+        entryAt.assign(at((*dimensions)[at(dimension)].intLeafCount), -1);
+        ListLines list(lines);
+        std::string_view id;
+        while (list.next(id)) {
+            std::int32_t c = -1;
+            Entry e;
+            if (finder.find(id, dimension, c) != CategoryFinder::Outcome::Found ||
+                (*categories)[at(c)].intLeafNumber < 0 || !list.number(e.minimum.value) ||
+                !list.number(e.maximum.value) || !list.number(e.average.value)) {
+                return false;
+            }
+            const std::int32_t leaf = (*categories)[at(c)].intLeafNumber;
+            e.record = block + leaf;
+            std::int32_t& entry = entryAt[at(leaf)];
+            if (entry < 0) {
+                entry = static_cast<std::int32_t>(entries.size());
+                entries.push_back(e);
+            } else {
+                entries[at(entry)] = e;
+            }
+        }
+        return list.fine;
+    }
+
+    void take() const {
+        if (!fine) {
+            throw ModelReadAgain();
         }
     }
 };
@@ -203,7 +386,7 @@ public:
         const std::size_t size = s_.values.size();
         s_.values.reserve(size + bound);
         adviseLargeArray(s_.values.data() + size, bound * sizeof(TMeasureValueRecord));
-        populateAhead(s_.categories.size());
+        populateAhead(s_.categories.size(), 2);
     }
 
     void read() {
@@ -326,44 +509,24 @@ private:
         return slot >= b.first && slot < b.end;
     }
 
-    // The category of `fileId` when it belongs to dimension `d`; -1 otherwise. A block
-    // lists its leaves in order, as the writer writes them, so the leaf after the one found
-    // last is tried first; with unique identifiers that gives what the search would.
+    // The category of `fileId` when it belongs to dimension `d`; -1 otherwise (and the read
+    // fails).
     std::int32_t categoryOf(std::string_view fileId, std::int32_t d) {
         std::int32_t c = -1;
-        if (s_.categoryIdsUnique && guess_ >= 0 &&
-            s_.categories[at(guess_)].strFileId.str() == fileId) {
-            c = guess_;
-        } else {
-            bool known = true;
-            nulFindCategory(s_.categories, fileId, c, known);
-            if (!known) {
+        switch (finder_.find(fileId, d, c)) {
+            case CategoryFinder::Outcome::Unknown:
                 s_.fail("the category identifier " + quotedRecord(fileId) +
                         " of the PER section is not one of the CAT section.");
-            }
-        }
-        if (c >= 0 && s_.categories[at(c)].intParentDimensionIndex != d) {
-            s_.fail("the category " + quotedRecord(fileId) + " does not belong to the dimension " +
+                break;
+            case CategoryFinder::Outcome::OtherDimension:
+                s_.fail(
+                    "the category " + quotedRecord(fileId) + " does not belong to the dimension " +
                     quotedRecord(s_.dimensions[at(d)].strFileId.str()) + " it is listed under.");
-            c = -1;
-        }
-        if (c >= 0) {
-            guessLeafFrom(c + 1, d);
+                break;
+            case CategoryFinder::Outcome::Found:
+                break;
         }
         return c;
-    }
-
-    // The first leaf of dimension `d` at or after category `from`, as the next guess.
-    void guessLeafFrom(std::int32_t from, std::int32_t d) {
-        const TDimensionRecord& dim = s_.dimensions[at(d)];
-        const std::int32_t end = dim.intFirstCategoryIndex + dim.intCategoryCount;
-        guess_ = -1;
-        for (std::int32_t i = from; i < end; ++i) {
-            if (s_.categories[at(i)].intLeafNumber >= 0) {
-                guess_ = i;
-                return;
-            }
-        }
     }
 
     void readIrregularities(std::int32_t m) {
@@ -491,8 +654,19 @@ private:
         run->block = s_.values.data() + base;
         run->debugMask = s_.debugMask();
         const std::int32_t first = s_.dimensions[at(d)].intFirstCategoryIndex;
+        run->readAhead = s_.readingAhead;
+        run->fine = true;
+        if (run->readAhead) {
+            run->dimensions = &s_.dimensions;
+            run->idsUnique = s_.categoryIdsUnique;
+            if (!s_.source.takeListLines(run->lines)) {
+                throw ModelReadAgain();
+            }
+            handRun(run, d, base, run->lines.size() / kBytesPerEntry);
+            return;
+        }
         run->entryAt.assign(at(run->shape->count()), -1);
-        guessLeafFrom(first, d);
+        finder_.start(d);
         std::string_view id;
         while (nextInList(id)) {
             const std::int32_t c = categoryOf(id, d);
@@ -514,13 +688,18 @@ private:
                 run->entries[at(*entry)].w = w;
             }
         }
+        handRun(run, d, base, run->entries.size());
+    }
+
+    void handRun(const std::shared_ptr<DimensionRun>& run, std::int32_t d, std::int64_t base,
+                 std::size_t entries) {
         // A dimension given twice in a block writes the same records again, after the first.
         if (runBases_[at(d)] == base) {
             jobs_.drain();
         }
         runBases_[at(d)] = base;
         hand(
-            run->entries.size(), [run] { run->make(); },
+            entries, [run] { run->make(); },
             [run, this] {
                 run->store(s_.categories);
                 runs_.push_back(run);
@@ -562,16 +741,20 @@ private:
         jobs_.push(std::move(make), std::move(take));
     }
 
-    // Maps the records of the next block of `count` records ahead of its use, on a worker.
-    void populateAhead(std::size_t count) {
-        const std::size_t room = s_.values.capacity() - s_.values.size();
-        const std::size_t bytes = std::min(count, room) * sizeof(TMeasureValueRecord);
+    // Maps the records of the block after the next, of `count` records, on a worker: the next
+    // one was mapped a block before, so that the workers have a block's time for it.
+    void populateAhead(std::size_t count, std::size_t blocks = 1) {
+        const std::size_t skip = std::min(count * (2 - blocks), room());
+        const std::size_t bytes =
+            std::min(count * blocks, room() - skip) * sizeof(TMeasureValueRecord);
         if (!handingOver_ || bytes < kLeastPopulated) {
             return;
         }
-        const TMeasureValueRecord* next = s_.values.data() + s_.values.size();
+        const TMeasureValueRecord* next = s_.values.data() + s_.values.size() + skip;
         jobs_.push([next, bytes] { populate(next, bytes); }, [] {});
     }
+
+    std::size_t room() const { return s_.values.capacity() - s_.values.size(); }
 
     // A job's buffers from one taken before, emptied, or new ones: buffers that have grown
     // once spare the reads after the first the allocations and the system's fresh pages.
@@ -643,9 +826,13 @@ private:
             }
         }
 
+        if (storing && s_.readingAhead && !olderLayout) {
+            readRatiosAhead(d, base);
+            return;
+        }
         // The leaf's record in the block, or null when the entry is dropped.
         if (storing) {
-            guessLeafFrom(s_.dimensions[at(d)].intFirstCategoryIndex, d);
+            finder_.start(d);
         }
         auto slotOf = [&](std::string_view id) -> TMeasureValueRecord* {
             if (!storing) {
@@ -675,11 +862,13 @@ private:
                 }
             }
             if (storing) {
-                guessLeafFrom(s_.dimensions[at(d)].intFirstCategoryIndex, d);
+                finder_.start(d);
             }
         }
         std::shared_ptr<RatioEntries> ratios = reused(ratioEntries_);
         ratios->olderLayout = olderLayout;
+        ratios->readAhead = false;
+        ratios->fine = true;
         ratios->entryAt.assign(storing ? at(s_.dimensions[at(d)].intLeafCount) : 0, -1);
         std::string_view id;
         while (nextInList(id)) {
@@ -703,9 +892,33 @@ private:
                 ratios->entries[at(*entry)] = e;
             }
         }
+        handRatios(ratios, ratios->entries.size());
+    }
+
+    // The ratio list of the block at `base`, of dimension `d`, read ahead.
+    void readRatiosAhead(std::int32_t d, std::int64_t base) {
+        std::shared_ptr<RatioEntries> ratios = reused(ratioEntries_);
+        ratios->olderLayout = false;
+        ratios->readAhead = true;
+        ratios->fine = true;
+        ratios->categories = &s_.categories;
+        ratios->dimensions = &s_.dimensions;
+        ratios->idsUnique = s_.categoryIdsUnique;
+        ratios->dimension = d;
+        ratios->block = s_.values.data() + base;
+        if (!s_.source.takeListLines(ratios->lines)) {
+            throw ModelReadAgain();
+        }
+        handRatios(ratios, ratios->lines.size() / kBytesPerEntry);
+    }
+
+    void handRatios(const std::shared_ptr<RatioEntries>& ratios, std::size_t entries) {
         hand(
-            ratios->entries.size(), [ratios] { ratios->make(); },
-            [ratios, this] { ratioEntries_.push_back(ratios); });
+            entries, [ratios] { ratios->make(); },
+            [ratios, this] {
+                ratios->take();
+                ratioEntries_.push_back(ratios);
+            });
     }
 
     // Each measure's records together, in measure order; records of dimensions the file
@@ -758,7 +971,7 @@ private:
     // Jobs taken, kept for their buffers.
     std::vector<std::shared_ptr<DimensionRun>> runs_;
     std::vector<std::shared_ptr<RatioEntries>> ratioEntries_;
-    std::int32_t guess_ = -1;
+    CategoryFinder finder_{s_.categories, s_.dimensions, s_.categoryIdsUnique};
     // Last, so that its workers are stopped before what they work on goes.
     JobStream jobs_;
 };

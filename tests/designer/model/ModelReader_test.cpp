@@ -319,21 +319,20 @@ std::string piece(const std::string& text, const std::string& after, const std::
     return text.substr(begin, text.find(to, begin + from.size()) + to.size() - begin);
 }
 
-// Reads `text` with the debug lines that show the values as they are read: the values are
-// then converted and shared out on the reading thread itself.
-bool readShowingValues(const std::string& text, ModelArrays& model) {
+// Reads the folder's "model.vtm"; with the debug lines that show the values as they are read
+// (`showing`), the values are converted and shared out on the reading thread itself.
+bool readValues(const TempFolder& folder, bool showing, ModelArrays& model, std::string& reason) {
     test::TestMessages messages;
     messages.allowContaining("Storing at").allowContaining("Category index is: ");
-    TempFolder folder;
     std::int32_t points = 0;
-    return flgReadFile(folder.path(), folder.write("model.vtm", text), "", "", kDebugStoring, false,
-                       points, model);
+    return flgReadFile(folder.path(), folder.file("model.vtm"), "", "", showing ? kDebugStoring : 0,
+                       false, points, model, reason);
 }
 
 // Runs of many values are converted and shared out on worker threads while the file is read
 // on, and stored in the file's order: they give what the reading thread gives, also where a
 // block gives a dimension twice, a measure comes twice, a weighted leaf twice, and where a
-// number deep inside a run does not convert.
+// category or a number deep inside a run is wrong.
 TEST(ModelReaderTest, LargeRunsGiveWhatTheReadingThreadGives) {
     std::string text = bench::GeneratedModel(3000, 12).text();
     // M2 and M4 have no negative column; M10 is the first weighted measure.
@@ -349,29 +348,46 @@ TEST(ModelReaderTest, LargeRunsGiveWhatTheReadingThreadGives) {
     text.insert(text.find(weighted) + weighted.size() - 5,
                 text.substr(leafAt, text.find("\r\nC", leafAt + 2) - leafAt));
 
-    ModelArrays workers;
-    ModelArrays here;
-    std::int32_t points = 0;
-    ASSERT_TRUE(readText(text, workers, points));
-    ASSERT_TRUE(readShowingValues(text, here));
-    EXPECT_EQ(test::dumpModel(workers, true), test::dumpModel(here, true));
-    EXPECT_EQ(workers.values.size(), 12u * 3000u - 3u * (3000u - 2100u) -
-                                         3u * (2100u - 1990u));  // the weighted: D1's leaves
+    TempFolder folder;
+    const auto bothRead = [&](const std::string& text, bool result, const std::string& says) {
+        folder.write("model.vtm", text);
+        ModelArrays workers;
+        ModelArrays here;
+        std::string reason;
+        std::string reasonHere;
+        std::string raised;
+        std::string raisedHere;
+        bool read = false;
+        bool readHere = false;
+        try {
+            read = readValues(folder, false, workers, reason);
+        } catch (const ModelFileError& e) {
+            raised = e.what();
+        }
+        try {
+            readHere = readValues(folder, true, here, reasonHere);
+        } catch (const ModelFileError& e) {
+            raisedHere = e.what();
+        }
+        EXPECT_EQ(read, result);
+        EXPECT_EQ(readHere, result);
+        EXPECT_NE((reason + raised).find(says), std::string::npos) << reason << raised;
+        EXPECT_EQ(reason, reasonHere);
+        EXPECT_EQ(raised, raisedHere);
+        EXPECT_EQ(test::dumpModel(workers, true), test::dumpModel(here, true));
+        return workers;
+    };
+    const ModelArrays read = bothRead(text, true, "");
+    EXPECT_EQ(read.values.size(), 12u * 3000u - 3u * (3000u - 2100u) -
+                                      3u * (2100u - 1990u));  // the weighted: D1's leaves
 
-    // A number that does not convert, far into a run: both stop there, with the same arrays.
+    // Far into a run, a category of no dimension, then a number that does not convert.
     const std::size_t id = text.find("\r\nC", text.find("\r\nM6\r\nIND\r\n") + 40000);
+    std::string unknown = text;
+    unknown.insert(id + 2, "X");
+    bothRead(unknown, false, "the category identifier \"XC");
     text.insert(text.find("\r\n", text.find("\r\n", id + 2) + 2), "x");
-    ModelArrays stopped;
-    ModelArrays stoppedHere;
-    std::string message;
-    try {
-        readText(text, stopped, points);
-    } catch (const ModelFileError& e) {
-        message = e.what();
-    }
-    EXPECT_NE(message.find("x\" on line"), std::string::npos) << message;
-    EXPECT_THROW(readShowingValues(text, stoppedHere), ModelFileError);
-    EXPECT_EQ(test::dumpModel(stopped, true), test::dumpModel(stoppedHere, true));
+    bothRead(text, false, "x\" on line");
 }
 
 TEST(ModelReaderTest, ErrorsForFilesThatCannotBeRead) {
