@@ -160,16 +160,19 @@ bool flgReadModelRecords(RecordSource& source, int debugMask, std::int32_t& requ
                          TArrIrregularities& irregularities, TArrMeasureValues& values,
                          TArrMeasures& measures, TArrCategories& categories,
                          TArrDimensions& dimensions, std::string& reason) {
-    // The value lists of a plain file read without debug lines are read ahead; one that
-    // holds what the reader has to report (or a debug line to show) is read again the plain
-    // way, which reports it in its turn.
+    // The value lists of a plain file read without debug lines are read ahead. A file that
+    // does not read whole so is read again the plain way, which says what is wrong with it
+    // in its turn and leaves the arrays as it always has.
     if (source.fileKey().empty() && (debugMask | source.debugMask()) == 0) {
         try {
-            return readModelRecords(source, debugMask, true, requestedPoints, irregularities,
-                                    values, measures, categories, dimensions, reason);
+            if (readModelRecords(source, debugMask, true, requestedPoints, irregularities, values,
+                                 measures, categories, dimensions, reason)) {
+                return true;
+            }
         } catch (const ModelReadAgain&) {
-            source.rewind();
+        } catch (const ModelFileError&) {
         }
+        source.rewind();
     }
     return readModelRecords(source, debugMask, false, requestedPoints, irregularities, values,
                             measures, categories, dimensions, reason);

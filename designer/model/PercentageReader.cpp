@@ -397,6 +397,8 @@ public:
             // workers: the jobs out are finished first.
             try {
                 jobs_.drain();
+            } catch (const ModelReadAgain&) {
+                throw;  // what a list read ahead holds comes before
             } catch (...) {
             }
             throw;
