@@ -1,8 +1,10 @@
 // Save on the editors holding a generated model of 50 measures, against what it is made of,
 // timed in turns in the same run: externalizing the editors into the arrays without their
-// digest, and one write of the arrays as a model file with its digest. "model_passes" is
-// (save - externalize) / write, the times the save makes the model's records: 1 when the
-// digest comes from the write; a digest of its own would add digest_ms / write_ms.
+// digest, and one write of the arrays as a model file with its digest; and the digest alone,
+// which a save took besides before. "save_over_parts" is the save's median time over the
+// sum of the parts' (about 1: the model's records are made once), "digest_too_over_parts"
+// what a save that also took the digest by itself would cost, over the same sum. Every
+// write starts with the file before on the disk.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -55,6 +57,7 @@ void BM_SaveAgainstItsParts(benchmark::State& state) {
     nulInternalizeReaderWriterArrays(editors, given, checksum, {}, {}, false, "", "");
     BenchDocument doc(editors);
     const std::string path = folder.file("model.vtm");
+    doc.flgFileSave(path);  // the file that every save replaces
 
     ModelArrays arrays;
     std::vector<double> save;
@@ -63,6 +66,7 @@ void BM_SaveAgainstItsParts(benchmark::State& state) {
     std::vector<double> digest;
     bool ok = true;
     for (auto _ : state) {
+        bench::settle(path);
         const double s = seconds([&] { return doc.flgFileSave(path); }, ok);
         state.SetIterationTime(s);
         save.push_back(s);
@@ -72,6 +76,7 @@ void BM_SaveAgainstItsParts(benchmark::State& state) {
                                                         DigestTaking::ByTheWrite);
             },
             ok));
+        bench::settle(path);
         write.push_back(seconds(
             [&] {
                 return flgWriteFile(folder.path(), path, "", "", 0, checksum, true, true, true,
@@ -87,11 +92,14 @@ void BM_SaveAgainstItsParts(benchmark::State& state) {
     const double saveTime = bench::median(save);
     const double externalizeTime = bench::median(externalize);
     const double writeTime = bench::median(write);
+    const double digestTime = bench::median(digest);
     state.counters["save_ms"] = saveTime * 1e3;
     state.counters["externalize_ms"] = externalizeTime * 1e3;
     state.counters["write_ms"] = writeTime * 1e3;
-    state.counters["digest_ms"] = bench::median(digest) * 1e3;
-    state.counters["model_passes"] = (saveTime - externalizeTime) / writeTime;
+    state.counters["digest_ms"] = digestTime * 1e3;
+    state.counters["save_over_parts"] = saveTime / (externalizeTime + writeTime);
+    state.counters["digest_too_over_parts"] =
+        (externalizeTime + digestTime + writeTime) / (externalizeTime + writeTime);
 }
 BENCHMARK(BM_SaveAgainstItsParts)->Apply([](benchmark::internal::Benchmark* b) {
     bench::generatedSizes(b);

@@ -3,7 +3,9 @@
 // file of each size (read once into arrays for the writer), and the memory a read takes.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <fstream>
@@ -63,6 +65,16 @@ inline ModelArrays& readerModel(int categories) {
         it = models.emplace(categories, std::move(model)).first;
     }
     return it->second;
+}
+
+// Puts `path` on the disk, so that a write timed next replaces a file whose bytes are written
+// out, and pays for nothing an earlier one left pending. The benchmark stops when it cannot.
+inline void settle(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0 || ::fdatasync(fd) != 0) {
+        throw std::runtime_error("cannot put " + path + " on the disk");
+    }
+    ::close(fd);
 }
 
 // Bytes the arrays hold: their records and the texts that do not fit inside them.

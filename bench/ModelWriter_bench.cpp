@@ -9,9 +9,7 @@
 // categories; "random_arrays" are random arrays whose every leaf value and ratio is a random
 // double of full precision, the slowest kind of number to write, at the two smaller sizes.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -31,17 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPoints = 100000;
 
-// Puts `path` on the disk, so that the writer and the anchor each replace a file whose bytes
-// are written out, and neither pays for what the other left pending. The benchmark stops
-// when it cannot.
-void settle(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0 || ::fdatasync(fd) != 0) {
-        throw std::runtime_error("cannot put " + path + " on the disk");
-    }
-    ::close(fd);
-}
-
 // The model is written over and over: each write gives it the same identifiers again.
 using ModelSource = ModelArrays& (*)(int categories);
 
@@ -58,22 +45,24 @@ void runAgainstOneWrite(benchmark::State& state, ModelSource source, bool writeT
     flgWriteFile(folder.path(), target, "", "", 0, digest, true, true, true, model, kPoints);
     const std::string bytes = readWholeFile(target);
 
+    // In turns, each after the file is on the disk, untimed.
     bench::InterleavedTimes times;
-    const bool ok = bench::runInterleaved(
-        state,
-        [&] {
-            settle(target);
-            return flgWriteFile(folder.path(), target, "", "", 0, digest, true, writeToFile, true,
-                                model, kPoints);
-        },
-        [&] {
-            settle(target);
-            writeFileAtomically(target, bytes, 0644);
-            return true;
-        },
-        times);
-    if (!ok) {
-        return;
+    for (auto _ : state) {
+        bench::settle(target);
+        auto start = Clock::now();
+        const bool ok = flgWriteFile(folder.path(), target, "", "", 0, digest, true, writeToFile,
+                                     true, model, kPoints);
+        const double t = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(t);
+        times.ours.push_back(t);
+        if (!ok) {
+            state.SkipWithError("the writer failed");
+            return;
+        }
+        bench::settle(target);
+        start = Clock::now();
+        writeFileAtomically(target, bytes, 0644);
+        times.anchor.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
     const double ours = bench::median(times.ours);
     const double anchor = bench::median(times.anchor);
