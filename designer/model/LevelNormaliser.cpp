@@ -226,15 +226,4 @@ void nulNormaliseLevels(const TArrCategories& categories, const DimensionShape& 
     }
 }
 
-void nulStoreParentWorkValues(TArrCategories& categories, const DimensionShape& shape,
-                              const LevelValues& v) {
-    for (std::int32_t i = 0; i < shape.count(); ++i) {
-        if (shape.hasChildren[at(i)] != 0) {
-            TCategoryRecord& c = categories[at(shape.first + i)];
-            c.dblWorkPosValue = static_cast<double>(v.positive[at(i)]);
-            c.dblWorkNegValue = static_cast<double>(v.negative[at(i)]);
-        }
-    }
-}
-
 }  // namespace vantorell

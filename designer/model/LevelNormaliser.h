@@ -53,19 +53,15 @@ struct LevelValues {
 
 // Normalises dimension `dimension` of independent measure `measure`, whose totals are given:
 // writes the records at block[slot] whole (measure, dimension, category, shares and work
-// copies) and leaves every parent's subtree sum in `levelValues`, for
-// nulStoreParentWorkValues. Touches nothing else, so that dimensions of different measures
-// may be normalised side by side. A group whose sum is not above 0 gives its first category
+// copies) and leaves every parent's subtree sum in `levelValues` (the parents' work values).
+// Touches nothing else, so that dimensions of different measures may be normalised side by
+// side. A group whose sum is not above 0 gives its first category
 // 1,000,000 and the others 0. Debug bit 32768 shows the scaled values with the names of
 // `categories`.
 void nulNormaliseLevels(const TArrCategories& categories, const DimensionShape& shape,
                         double posTotal, double negTotal, std::int32_t measure,
                         std::int32_t dimension, TMeasureValueRecord* block, int debugMask,
                         LevelValues& levelValues);
-
-// The parents' work values: the subtree sums that nulNormaliseLevels left.
-void nulStoreParentWorkValues(TArrCategories& categories, const DimensionShape& shape,
-                              const LevelValues& levelValues);
 
 // The deepest level among the dimension's categories (0 when it has none).
 std::int32_t intMaxLevelGet(const TArrCategories& categories, const TDimensionRecord& dimension);

@@ -31,8 +31,13 @@ constexpr std::size_t kFileBytesPerReserved = 16;
 // would cost more than it saves. Read ahead, they are told by the bytes of their lines.
 constexpr std::size_t kLeastHandedOver = 256;
 constexpr std::size_t kBytesPerEntry = 16;
-// Blocks of values smaller than this are not mapped ahead.
+// Blocks of values smaller than this are not mapped ahead; larger ones are mapped in pieces
+// of this size side by side.
 constexpr std::size_t kLeastPopulated = std::size_t{1} << 20;
+constexpr std::size_t kPopulatedPiece = std::size_t{8} << 20;
+// Threads that map pages ahead, and the pieces they may have out.
+constexpr int kPagers = 4;
+constexpr int kPagerWindow = 64;
 // The debug lines that show values as they are read and normalised, in the file's order.
 constexpr int kValueDebugBits =
     kDebugStoring | kDebugPercentages | kDebugIdentifiers | kDebugScaling;
@@ -281,18 +286,61 @@ struct DimensionRun {
         }
         return list.fine;
     }
+};
 
-    void store(TArrCategories& cats) const {
-        if (!fine) {
-            throw ModelReadAgain();
+// What the categories keep of the runs, the last value of each, gathered by dimension in
+// arrays of their own and given to the category records once, when the section is read:
+// a large model would otherwise take every record of a dimension through the cache again
+// for every measure.
+class WorkValues {
+public:
+    explicit WorkValues(std::size_t dimensions) : byDimension_(dimensions) {}
+
+    void store(const DimensionRun& run) {
+        Values& v = byDimension_[at(run.dimension)];
+        const std::int32_t count = run.shape->count();
+        if (v.written.empty()) {
+            v.first = run.shape->first;
+            v.positive.resize(at(count));
+            v.negative.resize(at(count));
+            v.written.resize(at(count), 0);
         }
-        for (const Entry& e : entries) {
-            TCategoryRecord& cat = cats[at(e.category)];
-            cat.dblWorkPosValue = e.positive;
-            cat.dblWorkNegValue = e.negative;
+        for (const DimensionRun::Entry& e : run.entries) {
+            v.positive[at(e.position)] = e.positive;
+            v.negative[at(e.position)] = e.negative;
+            v.written[at(e.position)] = 1;
         }
-        nulStoreParentWorkValues(cats, *shape, levels);
+        // The parents take their subtree sums, whether or not they were listed.
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (run.shape->hasChildren[at(i)] != 0) {
+                v.positive[at(i)] = static_cast<double>(run.levels.positive[at(i)]);
+                v.negative[at(i)] = static_cast<double>(run.levels.negative[at(i)]);
+                v.written[at(i)] = 1;
+            }
+        }
     }
+
+    void giveTo(TArrCategories& categories) {
+        for (Values& v : byDimension_) {
+            for (std::size_t i = 0; i < v.written.size(); ++i) {
+                if (v.written[i] != 0) {
+                    TCategoryRecord& c = categories[at(v.first) + i];
+                    c.dblWorkPosValue = v.positive[i];
+                    c.dblWorkNegValue = v.negative[i];
+                }
+            }
+            v = Values();
+        }
+    }
+
+private:
+    struct Values {
+        std::int32_t first = 0;
+        std::vector<double> positive;
+        std::vector<double> negative;
+        std::vector<char> written;
+    };
+    std::vector<Values> byDimension_;
 };
 
 // The ratio entries of a weighted measure's block, for the records they belong to: one entry
@@ -401,9 +449,11 @@ public:
                 throw;  // what a list read ahead holds comes before
             } catch (...) {
             }
+            workValues_.giveTo(s_.categories);
             throw;
         }
         jobs_.drain();
+        workValues_.giveTo(s_.categories);
         regroup();
         dropStaleIrregularities();
     }
@@ -487,6 +537,7 @@ private:
         // records move.
         if (s_.values.size() + count > s_.values.capacity()) {
             jobs_.drain();
+            pager_.drain();
         }
         s_.values.resize(s_.values.size() + count);
         populateAhead(count);
@@ -703,7 +754,10 @@ private:
         hand(
             entries, [run] { run->make(); },
             [run, this] {
-                run->store(s_.categories);
+                if (!run->fine) {
+                    throw ModelReadAgain();
+                }
+                workValues_.store(*run);
                 runs_.push_back(run);
             });
     }
@@ -743,8 +797,8 @@ private:
         jobs_.push(std::move(make), std::move(take));
     }
 
-    // Maps the records of the block after the next, of `count` records, on a worker: the next
-    // one was mapped a block before, so that the workers have a block's time for it.
+    // Maps the records of the block after the next, of `count` records, on the pager's
+    // threads: the next one was mapped a block before, so that they have a block's time.
     void populateAhead(std::size_t count, std::size_t blocks = 1) {
         const std::size_t skip = std::min(count * (2 - blocks), room());
         const std::size_t bytes =
@@ -752,8 +806,12 @@ private:
         if (!handingOver_ || bytes < kLeastPopulated) {
             return;
         }
-        const TMeasureValueRecord* next = s_.values.data() + s_.values.size() + skip;
-        jobs_.push([next, bytes] { populate(next, bytes); }, [] {});
+        const auto* next =
+            reinterpret_cast<const char*>(s_.values.data() + s_.values.size() + skip);
+        for (std::size_t done = 0; done < bytes; done += kPopulatedPiece) {
+            const std::size_t piece = std::min(kPopulatedPiece, bytes - done);
+            pager_.push([at = next + done, piece] { populate(at, piece); }, [] {});
+        }
     }
 
     std::size_t room() const { return s_.values.capacity() - s_.values.size(); }
@@ -970,12 +1028,16 @@ private:
     // Workers read the shapes: each is made before the first job that uses it, in place.
     std::vector<std::optional<DimensionShape>> shapes_;
     std::vector<std::int64_t> runBases_;  // per dimension, the block of its last run
+    WorkValues workValues_{s_.dimensions.size()};
     // Jobs taken, kept for their buffers.
     std::vector<std::shared_ptr<DimensionRun>> runs_;
     std::vector<std::shared_ptr<RatioEntries>> ratioEntries_;
     CategoryFinder finder_{s_.categories, s_.dimensions, s_.categoryIdsUnique};
-    // Last, so that its workers are stopped before what they work on goes.
+    // Last, so that their workers are stopped before what they work on goes. The pages of the
+    // values are mapped by threads of their own, so that they are ready in time however many
+    // jobs wait.
     JobStream jobs_;
+    JobStream pager_{kPagers, kPagerWindow};
 };
 
 }  // namespace
