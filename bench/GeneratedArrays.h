@@ -1,10 +1,11 @@
 #pragma once
 // Random model arrays for benchmarks: four dimensions sharing the given number of categories
-// and ten measures, made once per size and kept for the run.
+// and ten measures (or as many as asked for), made once per size and kept for the run.
 
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <utility>
 
 #include "bench/BenchSupport.h"
 #include "designer/model/ModelRecords.h"
@@ -14,16 +15,17 @@ namespace vantorell::bench {
 
 inline constexpr int kGeneratedMeasures = 10;
 
-inline const ModelArrays& generatedArrays(int categories) {
-    static std::map<int, ModelArrays> models;
-    auto it = models.find(categories);
+inline ModelArrays& generatedArrays(int categories, int measures = kGeneratedMeasures) {
+    static std::map<std::pair<int, int>, ModelArrays> models;
+    auto it = models.find({categories, measures});
     if (it == models.end()) {
         test::RandomModelOptions options;
         options.minDimensions = 4;
         options.maxDimensions = 4;
         options.totalCategories = categories;
-        options.totalMeasures = kGeneratedMeasures;
-        it = models.emplace(categories, test::randomModel(42, options)).first;
+        options.totalMeasures = measures;
+        it = models.emplace(std::make_pair(categories, measures), test::randomModel(42, options))
+                 .first;
     }
     return it->second;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Model files of a given size written directly as text, for benchmarks: four dimensions of
-// three-level trees (the largest first), seven independent measures (three with negative
-// totals, two with irregularities) and three weighted measures over the largest dimension.
+// three-level trees (the largest first) and, of 10 measures, seven independent measures
+// (three with negative totals, two with irregularities) and three weighted measures over the
+// largest dimension; other counts keep those shares.
 
 #include <cstdint>
 #include <cstdio>
@@ -12,10 +13,8 @@ namespace vantorell::bench {
 
 class GeneratedModel {
 public:
-    static constexpr int kIndependentMeasures = 7;
-    static constexpr int kWeightedMeasures = 3;
-
-    explicit GeneratedModel(int categories) {
+    explicit GeneratedModel(int categories, int measures = 10)
+        : independent_(measures - measures * 3 / 10), weighted_(measures * 3 / 10) {
         const int sizes[] = {categories * 70 / 100, categories * 25 / 100, categories * 4 / 100};
         int used = 0;
         for (int size : sizes) {
@@ -29,7 +28,7 @@ public:
         out_.clear();
         line("VT0200");
         lines({"INFO", "NCAT", std::to_string(categoryCount()), "NPOI", "100000", "*", "MEAS"});
-        const int measures = kIndependentMeasures + kWeightedMeasures;
+        const int measures = independent_ + weighted_;
         for (int m = 1; m <= measures; ++m) {
             lines({tag("Measure ", m), tag("MS", m), tag("M", m)});
         }
@@ -40,10 +39,10 @@ public:
         lines({"*", "CAT"});
         writeCategories();
         line("PER");
-        for (int m = 1; m <= kIndependentMeasures; ++m) {
+        for (int m = 1; m <= independent_; ++m) {
             writeIndependent(m);
         }
-        for (int m = kIndependentMeasures + 1; m <= measures; ++m) {
+        for (int m = independent_ + 1; m <= measures; ++m) {
             writeWeighted(m);
         }
         lines({"*", "OUT", "100000", "END"});
@@ -181,6 +180,8 @@ private:
         line("*");
     }
 
+    int independent_;
+    int weighted_;
     std::vector<std::vector<int>> dimensions_;
     std::vector<std::vector<std::string>> leafIds_;
     std::uint64_t seed_ = 20240611;

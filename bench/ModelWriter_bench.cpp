@@ -1,28 +1,24 @@
-// The model writer on generated models of 10 measures, as a plain file and as the change
-// digest alone, against its anchor: writing the same bytes with one buffered write over the
-// same file, through the same kind of temporary file and rename as the writer. "vs_one_write"
-// is the anchor's time over the writer's (1 = as fast).
+// The model writer on generated models of 50 measures, as a plain file with its change digest
+// and as the digest alone, in turns with its anchor: one buffered write of the same bytes
+// over the same file, through the same kind of temporary file and rename as the writer.
+// "vs_one_write" is the anchor's median time over the writer's (1 = as fast, 0.5 = twice the
+// time).
 //
-// Two models of each size: "reader_model" is the model file of the reader's benchmark as the
-// reader gives it (shares in millionths, ratios of 16 digits in the file), the model the
-// writer's speed aim is set on; "random_arrays" are random arrays whose every leaf value and
-// ratio is a random double of full precision, the slowest kind of number to write.
+// Two models: "reader_model" is the model file of the reader's benchmark as the reader gives
+// it (shares in millionths, ratios of 16 digits in the file), at 10,000, 100,000 and 1,000,000
+// categories; "random_arrays" are random arrays whose every leaf value and ratio is a random
+// double of full precision, the slowest kind of number to write, at the two smaller sizes.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <map>
 #include <stdexcept>
 #include <string>
 
 #include "bench/BenchFolder.h"
-#include "bench/BenchSupport.h"
 #include "bench/GeneratedArrays.h"
-#include "bench/GeneratedModel.h"
-#include "designer/engineclient/ProtectedModelReader.h"
+#include "bench/Interleaved.h"
+#include "bench/ModelFiles.h"
 #include "designer/engineclient/ProtectedModelWriter.h"
 #include "platform/FileSystem.h"
 
@@ -33,75 +29,48 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPoints = 100000;
 
-// Puts `path` on the disk, so that the writer and the anchor each replace a file whose bytes
-// are written out, and neither pays for what the other left pending. The benchmark stops
-// when it cannot.
-void settle(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0 || ::fdatasync(fd) != 0) {
-        throw std::runtime_error("cannot put " + path + " on the disk");
-    }
-    ::close(fd);
-}
+// The model is written over and over: each write gives it the same identifiers again.
+using ModelSource = ModelArrays& (*)(int categories);
 
-double seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-using ModelSource = const ModelArrays& (*)(int categories);
-
-// The model of the reader's benchmark, read once per size and kept for the run.
-const ModelArrays& readerModel(int categories) {
-    static std::map<int, ModelArrays> models;
-    auto it = models.find(categories);
-    if (it == models.end()) {
-        bench::BenchFolder folder;
-        const std::string file = folder.file("reader.vtm");
-        writeFileAtomically(file, bench::GeneratedModel(categories).text());
-        ModelArrays model;
-        std::int32_t points = 0;
-        if (!flgReadFile(file, points, model)) {
-            throw std::runtime_error("the reader's benchmark model did not read");
-        }
-        it = models.emplace(categories, std::move(model)).first;
-    }
-    return it->second;
+ModelArrays& randomArrays(int categories) {
+    return bench::generatedArrays(categories, bench::kModelFileMeasures);
 }
 
 void runAgainstOneWrite(benchmark::State& state, ModelSource source, bool writeToFile) {
     const auto categories = static_cast<int>(state.range(0));
-    ModelArrays model = source(categories);
+    ModelArrays& model = source(categories);
     bench::BenchFolder folder;
     const std::string target = folder.path() + "model.vtm";
     std::string digest;
     flgWriteFile(folder.path(), target, "", "", 0, digest, true, true, true, model, kPoints);
     const std::string bytes = readWholeFile(target);
 
-    double subject = 0;
-    double anchor = 0;
+    // In turns, each after the file is on the disk, untimed.
+    bench::InterleavedTimes times;
     for (auto _ : state) {
-        settle(target);
+        bench::settle(target);
         auto start = Clock::now();
         const bool ok = flgWriteFile(folder.path(), target, "", "", 0, digest, true, writeToFile,
                                      true, model, kPoints);
-        const double t = seconds(start);
+        const double t = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(t);
-        subject += t;
+        times.ours.push_back(t);
         if (!ok) {
             state.SkipWithError("the writer failed");
-            break;
+            return;
         }
-        settle(target);
+        bench::settle(target);
         start = Clock::now();
         writeFileAtomically(target, bytes, 0644);
-        anchor += seconds(start);
+        times.anchor.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
+    const double ours = bench::median(times.ours);
+    const double anchor = bench::median(times.anchor);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
     state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
-    state.counters["ns_per_category"] =
-        subject / static_cast<double>(state.iterations()) / categories * 1e9;
-    state.counters["anchor_ms"] = anchor / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["vs_one_write"] = anchor / subject;
+    state.counters["ms"] = ours * 1e3;
+    state.counters["anchor_ms"] = anchor * 1e3;
+    state.counters["vs_one_write"] = anchor / ours;
 }
 
 void BM_WriteModelFile(benchmark::State& state, ModelSource source) {
@@ -114,7 +83,7 @@ void BM_ChangeDigestOnly(benchmark::State& state, ModelSource source) {
 // Reference, not a subject: SHA-256 of the file's bytes in one piece, by the same libcrypto
 // as the change digest: the least any digest of the records can cost.
 void BM_Sha256OfTheFileBytes(benchmark::State& state, ModelSource source) {
-    ModelArrays model = source(static_cast<int>(state.range(0)));
+    ModelArrays& model = source(static_cast<int>(state.range(0)));
     bench::BenchFolder folder;
     std::string digest;
     flgWriteFile(folder.path(), folder.path() + "model.vtm", "", "", 0, digest, true, true, true,
@@ -129,22 +98,29 @@ void BM_Sha256OfTheFileBytes(benchmark::State& state, ModelSource source) {
             break;
         }
         benchmark::DoNotOptimize(hash);
-        state.SetIterationTime(seconds(start));
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+void allSizes(benchmark::internal::Benchmark* b) {
+    bench::modelFileSizes(b, 15);
+}
+
+// Random arrays of a million categories would hold another 3 GB beside the reader's.
+void smallerSizes(benchmark::internal::Benchmark* b) {
+    bench::generatedSizes(b);
+    if (!bench::smokeRun()) {
+        b->Iterations(15);
+    }
+}
+
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_WriteModelFile, reader_model, &readerModel)->Apply(bench::generatedSizes);
-BENCHMARK_CAPTURE(BM_WriteModelFile, random_arrays, &bench::generatedArrays)
-    ->Apply(bench::generatedSizes);
-BENCHMARK_CAPTURE(BM_ChangeDigestOnly, reader_model, &readerModel)->Apply(bench::generatedSizes);
-BENCHMARK_CAPTURE(BM_ChangeDigestOnly, random_arrays, &bench::generatedArrays)
-    ->Apply(bench::generatedSizes);
-BENCHMARK_CAPTURE(BM_Sha256OfTheFileBytes, reader_model, &readerModel)
-    ->Apply(bench::generatedSizes);
-BENCHMARK_CAPTURE(BM_Sha256OfTheFileBytes, random_arrays, &bench::generatedArrays)
-    ->Apply(bench::generatedSizes);
+BENCHMARK_CAPTURE(BM_WriteModelFile, reader_model, &bench::readerModel)->Apply(allSizes);
+BENCHMARK_CAPTURE(BM_WriteModelFile, random_arrays, &randomArrays)->Apply(smallerSizes);
+BENCHMARK_CAPTURE(BM_ChangeDigestOnly, reader_model, &bench::readerModel)->Apply(allSizes);
+BENCHMARK_CAPTURE(BM_ChangeDigestOnly, random_arrays, &randomArrays)->Apply(smallerSizes);
+BENCHMARK_CAPTURE(BM_Sha256OfTheFileBytes, reader_model, &bench::readerModel)->Apply(allSizes);
 
 BENCHMARK_MAIN();

@@ -26,10 +26,10 @@ std::string strChecksumGet(const EditorState& editors, ModelArrays& model) {
 
 bool nulExternalizeReaderWriterArrays(EditorState& editors, ModelArrays& model,
                                       std::string& checksum, const std::string& logCaption,
-                                      const std::string& logFileName) {
+                                      const std::string& logFileName, DigestTaking digestTaking) {
     return nulExternalizeReaderWriterArrays(editors, model.dimensions, model.categories, checksum,
                                             logCaption, logFileName, model.irregularities,
-                                            model.values, model.measures);
+                                            model.values, model.measures, digestTaking);
 }
 
 bool nulInternalizeReaderWriterArrays(EditorState& editors, ModelArrays& model,

@@ -18,17 +18,24 @@ std::string strChecksumGet(const EditorState& editors, TArrDimensions& dimension
                            TArrCategories& categories, TArrIrregularities& irregularities,
                            TArrMeasureValues& values, TArrMeasures& measures);
 
+// Who takes the change digest of externalized arrays: externalize itself, in a run of the
+// writer that writes nothing, or the write of the arrays that follows, which computes it over
+// the records as they go to the file, so that a save makes them once.
+enum class DigestTaking { Now, ByTheWrite };
+
 // Rebuilds the five arrays from the working copy and sets `checksum` to their digest; with
 // the array debug mask set, the arrays are appended under the caption to the log file in
 // the program folder (a log that cannot be written is reported and changes nothing else).
 // False, with a "Sorry" message and the arrays untouched, when the measures grid holds what
 // a model cannot: a total or global percentage that is not a number, or a weighted
 // measure whose source measure or weighting dimension names nothing in the model.
+// DigestTaking::ByTheWrite leaves `checksum` empty, unless the log takes it.
 bool nulExternalizeReaderWriterArrays(EditorState& editors, TArrDimensions& dimensions,
                                       TArrCategories& categories, std::string& checksum,
                                       const std::string& logCaption, const std::string& logFileName,
                                       TArrIrregularities& irregularities, TArrMeasureValues& values,
-                                      TArrMeasures& measures);
+                                      TArrMeasures& measures,
+                                      DigestTaking digestTaking = DigestTaking::Now);
 
 // Builds the working copy from the arrays: outside import mode it replaces the tree and the
 // measures grid, and `checksum` becomes the digest of the arrays as given; in import mode
@@ -51,7 +58,8 @@ bool nulInternalizeReaderWriterArrays(EditorState& editors, TArrDimensions& dime
 std::string strChecksumGet(const EditorState& editors, ModelArrays& model);
 bool nulExternalizeReaderWriterArrays(EditorState& editors, ModelArrays& model,
                                       std::string& checksum, const std::string& logCaption,
-                                      const std::string& logFileName);
+                                      const std::string& logFileName,
+                                      DigestTaking digestTaking = DigestTaking::Now);
 bool nulInternalizeReaderWriterArrays(EditorState& editors, ModelArrays& model,
                                       std::string& checksum,
                                       const TArrImportMeasuresTranslation& measureTranslation,

@@ -125,7 +125,7 @@ bool nulExternalizeReaderWriterArrays(EditorState& editors, TArrDimensions& dime
                                       TArrCategories& categories, std::string& checksum,
                                       const std::string& logCaption, const std::string& logFileName,
                                       TArrIrregularities& irregularities, TArrMeasureValues& values,
-                                      TArrMeasures& measures) {
+                                      TArrMeasures& measures, DigestTaking digestTaking) {
     BusyCursor busy(editors);
     const StringGrid& grid = editors.sgdMeasures;
 
@@ -214,8 +214,13 @@ bool nulExternalizeReaderWriterArrays(EditorState& editors, TArrDimensions& dime
         }
     }
 
-    checksum = strChecksumGet(editors, dimensions, categories, irregularities, values, measures);
-    if (editors.intArrayDebugFlags > 0) {
+    // The log shows the digest of what it lists, so with the log on it is taken here anyway.
+    const bool logged = editors.intArrayDebugFlags > 0;
+    checksum =
+        digestTaking == DigestTaking::Now || logged
+            ? strChecksumGet(editors, dimensions, categories, irregularities, values, measures)
+            : std::string();
+    if (logged) {
         nulArraysLogAppend(editors, editors.strSettingsFolder + logFileName, logCaption, dimensions,
                            checksum, irregularities, values, measures, categories);
     }

@@ -106,9 +106,10 @@ bool DocumentSave::flgFileSave(const std::string& fileName) {
 bool DocumentSave::flgSavePrepare(const std::string& fileName, std::string& checksum) {
     BusyCursor busy(editors_);
     nulGridsSaveValues(editors_);
+    // The write computes the digest over the records it writes.
     if (!nulExternalizeReaderWriterArrays(editors_, arrModel, checksum,
                                           "Externalizing for file save... " + fileName,
-                                          kArraysLogFileName)) {
+                                          kArraysLogFileName, DigestTaking::ByTheWrite)) {
         return false;
     }
     const std::string question = strLostSharesQuestion(arrModel);

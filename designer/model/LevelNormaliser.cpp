@@ -164,11 +164,10 @@ DimensionShape shapeOfDimension(const TArrCategories& categories,
     return s;
 }
 
-void nulNormaliseLevels(TArrCategories& categories, const DimensionShape& shape,
-                        const TArrMeasures& measures, std::int32_t measureIndex,
-                        std::int32_t dimension, TArrMeasureValues& values, std::int64_t blockBase,
-                        int debugMask, LevelValues& v) {
-    const TMeasureRecord& measure = measures[at(measureIndex)];
+void nulNormaliseLevels(const TArrCategories& categories, const DimensionShape& shape,
+                        double posTotal, double negTotal, std::int32_t measureIndex,
+                        std::int32_t dimension, TMeasureValueRecord* block, int debugMask,
+                        LevelValues& v) {
     const std::int32_t count = shape.count();
     if (count == 0) {
         return;
@@ -178,8 +177,8 @@ void nulNormaliseLevels(TArrCategories& categories, const DimensionShape& shape,
     nulSumLevels(shape, v, topPos, topNeg);
 
     // Work copies: each category's value spread over the measure's total.
-    const long double posFactor = topPos > kScaleThreshold ? measure.dblPosTotal / topPos : 1.0L;
-    const long double negFactor = topNeg > kScaleThreshold ? measure.dblNegTotal / topNeg : 1.0L;
+    const long double posFactor = topPos > kScaleThreshold ? posTotal / topPos : 1.0L;
+    const long double negFactor = topNeg > kScaleThreshold ? negTotal / topNeg : 1.0L;
     const bool debug = (debugMask & kDebugScaling) != 0;
 
     // One pass over each group's records writes them whole: every category of the
@@ -190,13 +189,13 @@ void nulNormaliseLevels(TArrCategories& categories, const DimensionShape& shape,
         const std::int32_t begin = shape.groupStart[at(g)];
         const std::int32_t end = shape.groupStart[at(g) + 1];
         // The member with the largest share takes what the rounding left over.
-        std::int64_t largestPos = -1;
-        std::int64_t largestNeg = -1;
+        TMeasureValueRecord* largestPos = nullptr;
+        TMeasureValueRecord* largestNeg = nullptr;
         std::int32_t largestPosShare = -1;
         std::int32_t largestNegShare = -1;
         for (std::int32_t k = begin; k < end; ++k) {
             const std::int32_t i = shape.members[at(k)];
-            TMeasureValueRecord& r = values[at(blockBase + shape.slot[at(i)])];
+            TMeasureValueRecord& r = block[shape.slot[at(i)]];
             r.intMeasureIndex = measureIndex;
             r.intDimensionIndex = dimension;
             r.intCategoryIndex = shape.first + i;
@@ -207,28 +206,23 @@ void nulNormaliseLevels(TArrCategories& categories, const DimensionShape& shape,
             r.dblWorkNegPercentage = static_cast<double>(v.negative[at(i)] * negFactor);
             if (r.intPercentage > largestPosShare) {
                 largestPosShare = r.intPercentage;
-                largestPos = blockBase + shape.slot[at(i)];
+                largestPos = &r;
             }
             if (r.intNegPercentage > largestNegShare) {
                 largestNegShare = r.intNegPercentage;
-                largestNeg = blockBase + shape.slot[at(i)];
+                largestNeg = &r;
             }
             if (debug && scaled >= 0.0) {
                 nulDebugMessage("Scaled percentage: " + strNumberText(scaled) + " for category " +
                                     categories[at(shape.first + i)].strName.str(),
                                 kDebugScaling, debugMask);
             }
-            if (shape.hasChildren[at(i)] != 0) {
-                TCategoryRecord& c = categories[at(shape.first + i)];
-                c.dblWorkPosValue = static_cast<double>(v.positive[at(i)]);
-                c.dblWorkNegValue = static_cast<double>(v.negative[at(i)]);
-            }
         }
         if (debug && !positive.empty()) {
             nulDebugMessage("Scaled.", kDebugScaling, debugMask);
         }
-        values[at(largestPos)].intPercentage += positive.remainder();
-        values[at(largestNeg)].intNegPercentage += negative.remainder();
+        largestPos->intPercentage += positive.remainder();
+        largestNeg->intNegPercentage += negative.remainder();
     }
 
     // Below a category at 0 a file keeps no shares: its values there are all 0, and each group

@@ -51,13 +51,16 @@ struct LevelValues {
     }
 };
 
-// Normalises dimension `dimension` of independent measure `measure`: writes the records at
-// blockBase + slot whole (measure, dimension, category, shares and work copies) and the
-// subtree sums into the parents' work values. A group whose sum is not above 0 gives its
-// first category 1,000,000 and the others 0. Debug bit 32768 shows the scaled values.
-void nulNormaliseLevels(TArrCategories& categories, const DimensionShape& shape,
-                        const TArrMeasures& measures, std::int32_t measure, std::int32_t dimension,
-                        TArrMeasureValues& values, std::int64_t blockBase, int debugMask,
+// Normalises dimension `dimension` of independent measure `measure`, whose totals are given:
+// writes the records at block[slot] whole (measure, dimension, category, shares and work
+// copies) and leaves every parent's subtree sum in `levelValues` (the parents' work values).
+// Touches nothing else, so that dimensions of different measures may be normalised side by
+// side. A group whose sum is not above 0 gives its first category
+// 1,000,000 and the others 0. Debug bit 32768 shows the scaled values with the names of
+// `categories`.
+void nulNormaliseLevels(const TArrCategories& categories, const DimensionShape& shape,
+                        double posTotal, double negTotal, std::int32_t measure,
+                        std::int32_t dimension, TMeasureValueRecord* block, int debugMask,
                         LevelValues& levelValues);
 
 // The deepest level among the dimension's categories (0 when it has none).

@@ -21,6 +21,10 @@ public:
     ModelFileTruncated() : std::runtime_error("the model file ends inside a section") {}
 };
 
+// Values read ahead hold something the reading thread has to report itself, in its turn:
+// the file is read again without reading ahead.
+class ModelReadAgain {};
+
 class ModelReadState {
 public:
     ModelReadState(RecordSource& source, TArrIrregularities& irregularities,
@@ -51,6 +55,9 @@ public:
     std::vector<int> categoryIdLines;  // by category index
     // A PER section was read: the arrays its blocks were sized from may grow no more.
     bool percentagesRead = false;
+    // The records of value lists may be read ahead, as the lines of the file, and looked into
+    // by worker threads (plain files read without debug lines).
+    bool readingAhead = false;
 
     // Leaves read so far in the file (intLeafBase of the next dimension).
     std::int32_t leavesRead = 0;

@@ -108,10 +108,12 @@ bool readSections(ModelReadState& state, bool& pointsRead, std::int32_t& points)
 
 }  // namespace
 
-bool flgReadModelRecords(RecordSource& source, int debugMask, std::int32_t& requestedPoints,
-                         TArrIrregularities& irregularities, TArrMeasureValues& values,
-                         TArrMeasures& measures, TArrCategories& categories,
-                         TArrDimensions& dimensions, std::string& reason) {
+namespace {
+
+bool readModelRecords(RecordSource& source, int debugMask, bool readingAhead,
+                      std::int32_t& requestedPoints, TArrIrregularities& irregularities,
+                      TArrMeasureValues& values, TArrMeasures& measures, TArrCategories& categories,
+                      TArrDimensions& dimensions, std::string& reason) {
     irregularities.clear();
     values.clear();
     measures.clear();
@@ -121,6 +123,7 @@ bool flgReadModelRecords(RecordSource& source, int debugMask, std::int32_t& requ
 
     nulDebugMessage("File opened for reading", kDebugFileOpen, debugMask);
     ModelReadState state(source, irregularities, values, measures, categories, dimensions);
+    state.readingAhead = readingAhead;
     bool pointsRead = false;
     std::int32_t points = 0;
     bool ended = false;
@@ -149,6 +152,30 @@ bool flgReadModelRecords(RecordSource& source, int debugMask, std::int32_t& requ
         reason = state.failure;
     }
     return ok;
+}
+
+}  // namespace
+
+bool flgReadModelRecords(RecordSource& source, int debugMask, std::int32_t& requestedPoints,
+                         TArrIrregularities& irregularities, TArrMeasureValues& values,
+                         TArrMeasures& measures, TArrCategories& categories,
+                         TArrDimensions& dimensions, std::string& reason) {
+    // The value lists of a plain file read without debug lines are read ahead. A file that
+    // does not read whole so is read again the plain way, which says what is wrong with it
+    // in its turn and leaves the arrays as it always has.
+    if (source.fileKey().empty() && (debugMask | source.debugMask()) == 0) {
+        try {
+            if (readModelRecords(source, debugMask, true, requestedPoints, irregularities, values,
+                                 measures, categories, dimensions, reason)) {
+                return true;
+            }
+        } catch (const ModelReadAgain&) {
+        } catch (const ModelFileError&) {
+        }
+        source.rewind();
+    }
+    return readModelRecords(source, debugMask, false, requestedPoints, irregularities, values,
+                            measures, categories, dimensions, reason);
 }
 
 bool flgReadFile(const std::string& fileName, std::int32_t& requestedPoints, ModelArrays& model) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -147,6 +148,95 @@ bool RecordSource::nextLine(std::string_view& line) {
     line = std::string_view(start, length);
     ++linesRead_;
     return true;
+}
+
+namespace {
+
+// Line feeds in [begin, end), eight bytes at a time.
+std::size_t lineFeeds(const char* begin, const char* end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    std::size_t count = 0;
+    for (; end - begin >= 8; begin += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, begin, 8);
+        const std::uint64_t x = word ^ (kOnes * '\n');  // 0 where a line feed is
+        // The high bit of each byte that is 0, summed into the top byte.
+        const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
+        count += static_cast<std::size_t>(((zeros >> 7) * kOnes) >> 56);
+    }
+    return count + static_cast<std::size_t>(std::count(begin, end, '\n'));
+}
+
+}  // namespace
+
+bool RecordSource::takeListLines(std::string& text) {
+    text.clear();
+    for (;;) {
+        // A "*" line: a star at the start of a line, then the line's end (a carriage return
+        // before it is no part of the record, as nextLine has it).
+        const char* const base = buffer_.data();
+        const char* const end = base + end_;
+        const char* from = base + next_;
+        const char* star = nullptr;
+        bool undecided = false;
+        while ((star = static_cast<const char*>(std::memchr(from, '*', end - from))) != nullptr) {
+            const bool lineStart = star == base + next_ || star[-1] == '\n';
+            const std::size_t after = static_cast<std::size_t>(end - star) - 1;
+            const bool lf = after >= 1 && star[1] == '\n';
+            const bool crlf = after >= 2 && star[1] == '\r' && star[2] == '\n';
+            if (lineStart && (lf || crlf)) {
+                break;
+            }
+            if (lineStart && (after == 0 || (after == 1 && star[1] == '\r'))) {
+                undecided = true;  // the rest of the line is yet to be read
+                break;
+            }
+            from = star + 1;
+        }
+        if (star != nullptr && !undecided) {
+            text.append(base + next_, star);
+            linesRead_ += static_cast<int>(lineFeeds(base + next_, star)) + 1;
+            recordLine_ = linesRead_;
+            next_ = static_cast<std::size_t>(star - base) + (star[1] == '\n' ? 2 : 3);
+            return true;
+        }
+        // Whole lines before the star or the buffer's last line go to the text; the rest
+        // waits for more of the file.
+        const char* keep = undecided ? star : end;
+        const void* lastFeed = ::memrchr(base + next_, '\n', keep - (base + next_));
+        if (lastFeed != nullptr) {
+            const char* taken = static_cast<const char*>(lastFeed) + 1;
+            text.append(base + next_, taken);
+            linesRead_ += static_cast<int>(lineFeeds(base + next_, taken));
+            next_ = static_cast<std::size_t>(taken - base);
+        }
+        if (!refill()) {
+            // The end of the file: its last line has no line end.
+            std::string_view line;
+            while (nextLine(line)) {
+                if (line == "*") {
+                    recordLine_ = linesRead_;
+                    return true;
+                }
+                text.append(line);
+                text.push_back('\n');
+            }
+            return false;
+        }
+    }
+}
+
+void RecordSource::rewind() {
+    if (file_ != nullptr) {
+        std::rewind(file_);
+        end_ = 0;
+    }
+    next_ = 0;
+    linesRead_ = 0;
+    recordLine_ = 0;
+    currentLine_.clear();
+    position_ = 0;
 }
 
 bool RecordSource::nextPlainRecord(std::string_view& record) {

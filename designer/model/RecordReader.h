@@ -39,6 +39,14 @@ public:
     // view is valid up to the next call. Raises ModelFileError when the file cannot be read.
     bool nextLine(std::string_view& line);
 
+    // Plain records: the lines up to the first record "*", which is read too, into `text`, each
+    // ended by a line feed (as nextLine gives them, comments and all); false when the file
+    // ends first.
+    bool takeListLines(std::string& text);
+
+    // Back to the start of the file, as if nothing had been read.
+    void rewind();
+
     const std::string& fileKey() const { return fileKey_; }
     int debugMask() const { return debugMask_; }
     const std::string& fileName() const { return fileName_; }

@@ -4,6 +4,7 @@
 
 #include "bench/GeneratedModel.h"
 #include "designer/engineclient/ProtectedModelReader.h"
+#include "designer/model/DebugMessage.h"
 #include "designer/model/ModelFileError.h"
 #include "tests/support/KeyedRecords.h"
 #include "tests/support/ModelDump.h"
@@ -308,6 +309,85 @@ TEST(ModelReaderTest, ReadsTheGeneratedBenchmarkModel) {
     EXPECT_EQ(m.categories.size(), 3000u);
     EXPECT_EQ(m.measures.size(), 10u);
     EXPECT_TRUE(test::modelArraysValid(m, {.sortedIndex = true}));
+}
+
+// The text of `text` from the first `from` at or after `after` up to and with the first `to`
+// after it.
+std::string piece(const std::string& text, const std::string& after, const std::string& from,
+                  const std::string& to) {
+    const std::size_t begin = text.find(from, text.find(after));
+    return text.substr(begin, text.find(to, begin + from.size()) + to.size() - begin);
+}
+
+// Reads the folder's "model.vtm"; with the debug lines that show the values as they are read
+// (`showing`), the values are converted and shared out on the reading thread itself.
+bool readValues(const TempFolder& folder, bool showing, ModelArrays& model, std::string& reason) {
+    test::TestMessages messages;
+    messages.allowContaining("Storing at").allowContaining("Category index is: ");
+    std::int32_t points = 0;
+    return flgReadFile(folder.path(), folder.file("model.vtm"), "", "", showing ? kDebugStoring : 0,
+                       false, points, model, reason);
+}
+
+// Runs of many values are converted and shared out on worker threads while the file is read
+// on, and stored in the file's order: they give what the reading thread gives, also where a
+// block gives a dimension twice, a measure comes twice, a weighted leaf twice, and where a
+// category or a number deep inside a run is wrong.
+TEST(ModelReaderTest, LargeRunsGiveWhatTheReadingThreadGives) {
+    std::string text = bench::GeneratedModel(3000, 12).text();
+    // M2 and M4 have no negative column; M10 is the first weighted measure.
+    const std::string secondRun = piece(text, "\r\nM4\r\nIND\r\n", "\r\nD1\r\n", "\r\n*\r\n");
+    const std::string firstRun = piece(text, "\r\nM2\r\nIND\r\n", "\r\nD1\r\n", "\r\n*\r\n");
+    text.insert(text.find(firstRun) + firstRun.size(), secondRun.substr(2));
+    std::string again = piece(text, "\r\nM4\r\nIND\r\n", "\r\nM4\r\n", "\r\n*\r\n*\r\n");
+    again.replace(0, 4, "\r\nM2");
+    text.insert(text.find("\r\n*\r\nOUT\r\n"), again.substr(0, again.size() - 2));
+    const std::string weighted = piece(text, "\r\nM10\r\nWEI\r\n", "\r\nM10\r\n", "\r\n*\r\n");
+    const std::string leaf = piece(weighted, "\r\nD1\r\n", "\r\nC", "\r\n");
+    const std::size_t leafAt = text.find(weighted) + weighted.find(leaf);
+    text.insert(text.find(weighted) + weighted.size() - 5,
+                text.substr(leafAt, text.find("\r\nC", leafAt + 2) - leafAt));
+
+    TempFolder folder;
+    const auto bothRead = [&](const std::string& text, bool result, const std::string& says) {
+        folder.write("model.vtm", text);
+        ModelArrays workers;
+        ModelArrays here;
+        std::string reason;
+        std::string reasonHere;
+        std::string raised;
+        std::string raisedHere;
+        bool read = false;
+        bool readHere = false;
+        try {
+            read = readValues(folder, false, workers, reason);
+        } catch (const ModelFileError& e) {
+            raised = e.what();
+        }
+        try {
+            readHere = readValues(folder, true, here, reasonHere);
+        } catch (const ModelFileError& e) {
+            raisedHere = e.what();
+        }
+        EXPECT_EQ(read, result);
+        EXPECT_EQ(readHere, result);
+        EXPECT_NE((reason + raised).find(says), std::string::npos) << reason << raised;
+        EXPECT_EQ(reason, reasonHere);
+        EXPECT_EQ(raised, raisedHere);
+        EXPECT_EQ(test::dumpModel(workers, true), test::dumpModel(here, true));
+        return workers;
+    };
+    const ModelArrays read = bothRead(text, true, "");
+    EXPECT_EQ(read.values.size(), 12u * 3000u - 3u * (3000u - 2100u) -
+                                      3u * (2100u - 1990u));  // the weighted: D1's leaves
+
+    // Far into a run, a category of no dimension, then a number that does not convert.
+    const std::size_t id = text.find("\r\nC", text.find("\r\nM6\r\nIND\r\n") + 40000);
+    std::string unknown = text;
+    unknown.insert(id + 2, "X");
+    bothRead(unknown, false, "the category identifier \"XC");
+    text.insert(text.find("\r\n", text.find("\r\n", id + 2) + 2), "x");
+    bothRead(text, false, "x\" on line");
 }
 
 TEST(ModelReaderTest, ErrorsForFilesThatCannotBeRead) {
