@@ -335,6 +335,15 @@ TEST(ModelWriterTest, RefusalsNameTheRecordAndWhy) {
         {[](ModelArrays& m) { m.categories[5].bytLevelNumber = kDeepestCategoryLevel + 1; },
          "The category \"Laptops\" cannot be saved in a model file: it lies at level 129, "
          "deeper than the 128 levels a model holds."},
+        {[](ModelArrays& m) { m.values[2].intCategoryIndex = 4; },
+         "The value record number 2 cannot be saved in a model file: its category, number 4, "
+         "is not a category of its dimension."},
+        {[](ModelArrays& m) {
+             m.values[1].intCategoryIndex = -1;
+             m.values[1].intMeasureIndex = 2;
+         },
+         "The value record number 1 cannot be saved in a model file: its measure, number 2, is "
+         "not a measure of the model."},
     };
     for (const Case& c : cases) {
         ModelArrays model = test::smallModel();
