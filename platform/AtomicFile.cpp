@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/FileSystem.h"
 #include "platform/LiveTempFiles.h"
@@ -113,6 +117,39 @@ void AtomicFile::write(std::string_view bytes) {
         writeOut(bytes);
     } else {
         buffer_.append(bytes);
+    }
+}
+
+void AtomicFile::write(std::span<const std::string_view> pieces) {
+    if (fd_ < 0) {
+        throw std::logic_error("write after commit: " + path_);
+    }
+    flush();
+    std::vector<iovec> left;
+    left.reserve(pieces.size());
+    for (const std::string_view piece : pieces) {
+        if (!piece.empty()) {
+            left.push_back(iovec{const_cast<char*>(piece.data()), piece.size()});
+        }
+    }
+    std::size_t at = 0;
+    while (at < left.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(left.size() - at, IOV_MAX));
+        ssize_t n = ::writev(fd_, left.data() + at, count);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errnoText());
+        }
+        writtenOut_ += static_cast<std::uint64_t>(n);
+        // Past the pieces written whole, into the one written in part.
+        for (; at < left.size() && static_cast<std::size_t>(n) >= left[at].iov_len; ++at) {
+            n -= static_cast<ssize_t>(left[at].iov_len);
+        }
+        if (n > 0) {
+            left[at].iov_base = static_cast<char*>(left[at].iov_base) + n;
+            left[at].iov_len -= static_cast<std::size_t>(n);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,11 @@ public:
 
     // Raises std::runtime_error when the bytes cannot be written.
     void write(std::string_view bytes);
+    // The pieces in order, as write() would write them one by one, handed to the system
+    // together instead of being copied into the buffer.
+    void write(std::span<const std::string_view> pieces);
     // Starts the disk writes of everything written out so far, without waiting for them.
-    // A large file written in pieces calls this after each piece: replacing a file by a
+    // A large file written in pieces calls this every few megabytes: replacing a file by a
     // rename makes some file systems first write out all that is still pending, which
     // otherwise costs the commit as long as writing the bytes did. Only a hint: where the
     // system cannot do it, nothing happens.

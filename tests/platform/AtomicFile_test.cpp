@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -23,12 +25,23 @@ TEST(AtomicFileTest, StreamedPiecesReplaceTheTargetOnlyAtCommit) {
     std::string expected;
     {
         AtomicFile file(target);
-        // Small pieces and pieces larger than the buffer, in any order.
+        // Small pieces and pieces larger than the buffer, in any order, and now and then
+        // more pieces at once than the system takes in one call, some of them empty.
         for (int i = 0; i < 3000; ++i) {
             const std::string piece = i % 500 == 7 ? std::string(300000, 'a' + i % 26)
                                                    : "record " + std::to_string(i) + "\r\n";
             file.write(piece);
             expected += piece;
+            if (i % 1000 == 500) {
+                std::vector<std::string> texts;
+                for (int k = 0; k < 1500; ++k) {
+                    texts.push_back(k % 7 == 3 ? std::string()
+                                               : std::string(k % 300, 'A' + k % 26));
+                    expected += texts.back();
+                }
+                const std::vector<std::string_view> pieces(texts.begin(), texts.end());
+                file.write(pieces);
+            }
         }
         EXPECT_EQ(readWholeFile(target), "old");
         file.commit();
