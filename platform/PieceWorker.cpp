@@ -18,26 +18,18 @@ PieceWorker::~PieceWorker() {
 }
 
 void PieceWorker::handOver(std::vector<char>& piece, std::size_t used, Consume consume) {
-    if (!thread_.joinable()) {
-        try {
-            thread_ = WorkerThread([this] { run(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: this piece is consumed here, and the next one tries again.
-            consume(std::string_view(piece.data(), used));
-            return;
-        }
+    if (!startThread()) {
+        // No thread to be had: this piece is consumed here, and the next one tries again.
+        consume(std::string_view(piece.data(), used));
+        return;
     }
     const std::size_t size = piece.size();
     std::vector<char> next;
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        room_.wait(lock, [this] {
-            return failure_ || queue_.size() + (consuming_ ? 1 : 0) < kPiecesInFlight;
-        });
-        if (failure_) {
-            std::rethrow_exception(failure_);
-        }
-        queue_.push_back(Piece{std::move(piece), used, std::move(consume)});
+        waitForRoom(lock);
+        queue_.push_back(Piece{std::move(piece), used, std::move(consume), nullptr});
+        ++handed_;
         if (!spare_.empty()) {
             next = std::move(spare_.back());
             spare_.pop_back();
@@ -47,6 +39,53 @@ void PieceWorker::handOver(std::vector<char>& piece, std::size_t used, Consume c
     // Only the first few pieces allocate: after them the buffers go round.
     next.resize(size);
     piece = std::move(next);
+}
+
+std::uint64_t PieceWorker::lend(std::function<void()> consume) {
+    if (!startThread()) {
+        consume();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return consumed_ = ++handed_;
+    }
+    std::uint64_t ticket = 0;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        queue_.push_back(Piece{std::vector<char>(), 0, nullptr, std::move(consume)});
+        ticket = ++handed_;
+    }
+    work_.notify_one();
+    return ticket;
+}
+
+bool PieceWorker::startThread() {
+    if (!thread_.joinable()) {
+        try {
+            thread_ = WorkerThread([this] { run(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void PieceWorker::waitForRoom(std::unique_lock<std::mutex>& lock) {
+    room_.wait(lock, [this] {
+        return failure_ || queue_.size() + (consuming_ ? 1 : 0) < kPiecesInFlight;
+    });
+    if (failure_) {
+        std::rethrow_exception(failure_);
+    }
+}
+
+void PieceWorker::waitConsumed(std::uint64_t ticket) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    room_.wait(lock, [&] { return failure_ || consumed_ >= ticket; });
+    if (failure_) {
+        std::rethrow_exception(failure_);
+    }
 }
 
 void PieceWorker::finish() {
@@ -71,20 +110,30 @@ void PieceWorker::run() {
 
         std::exception_ptr failure;
         try {
-            piece.consume(std::string_view(piece.bytes.data(), piece.used));
+            if (piece.lent) {
+                piece.lent();
+            } else {
+                piece.consume(std::string_view(piece.bytes.data(), piece.used));
+            }
         } catch (...) {
             failure = std::current_exception();
         }
 
         lock.lock();
         consuming_ = false;
-        spare_.push_back(std::move(piece.bytes));
+        ++consumed_;
+        if (!piece.lent) {
+            spare_.push_back(std::move(piece.bytes));
+        }
         if (failure && !failure_) {
             // The pieces after a failed one are of no use: the output is lost already.
             failure_ = failure;
             for (Piece& dropped : queue_) {
-                spare_.push_back(std::move(dropped.bytes));
+                if (!dropped.lent) {
+                    spare_.push_back(std::move(dropped.bytes));
+                }
             }
+            consumed_ += queue_.size();
             queue_.clear();
         }
         room_.notify_one();

@@ -10,13 +10,16 @@
 //
 // Synchronisation: every field below mutex_ is read and written only under it. The worker
 // consumes a piece outside the lock; the piece's buffer has left the writer's hands then
-// (it was moved into queue_) and comes back only through spare_, under the lock. The state a
-// consumer changes (the digest's context, the file) is touched by the writer again only
-// after finish() or the destructor, both of which wait for the worker under the lock or by
-// joining it, so the worker's changes happen before the writer's next ones.
+// (it was moved into queue_) and comes back only through spare_, under the lock. Bytes lent
+// stay the writer's, who changes them again only once consumed_ has passed their ticket,
+// which it learns under the lock. The state a consumer changes (the digest's context, the
+// file) is touched by the writer again only after finish() or the destructor, both of which
+// wait for the worker under the lock or by joining it, so the worker's changes happen before
+// the writer's next ones.
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -56,17 +59,35 @@ public:
     // started, the piece is consumed on the calling thread before this returns.
     void handOver(std::vector<char>& piece, std::size_t used, Consume consume);
 
+    // Bytes the caller keeps, consumed in turn with the pieces: the worker calls `consume`,
+    // which reads them where they are, so that large bytes made elsewhere are not copied
+    // into a piece first. The caller leaves them unchanged until waitConsumed(the ticket
+    // returned) or finish() has returned, also when either raises. The caller bounds what it
+    // lends, so this never waits for room; it raises like handOver. Without a thread,
+    // `consume` runs before this returns.
+    std::uint64_t lend(std::function<void()> consume);
+
+    // Waits until what was handed over or lent up to `ticket` is consumed; raises the
+    // exception of a consumer that failed.
+    void waitConsumed(std::uint64_t ticket);
+
     // Waits until every piece handed over is consumed; raises the exception of a consumer
     // that failed. Without a thread it returns at once.
     void finish();
 
 private:
     struct Piece {
-        std::vector<char> bytes;
+        std::vector<char> bytes;  // empty for bytes lent
         std::size_t used;
         Consume consume;
+        std::function<void()> lent;  // what consumes bytes lent
     };
 
+    // Waits until a piece may be queued; raises the failure of a consumer.
+    void waitForRoom(std::unique_lock<std::mutex>& lock);
+
+    // False when no thread can be started.
+    bool startThread();
     void run();
 
     WorkerThread thread_;  // started and joined by the writer only
@@ -78,6 +99,8 @@ private:
     bool consuming_ = false;        // the worker holds a piece outside the lock
     std::vector<std::vector<char>> spare_;  // consumed buffers, for the writer to fill again
     std::exception_ptr failure_;            // the first exception of a consumer
+    std::uint64_t handed_ = 0;              // pieces handed over or lent so far
+    std::uint64_t consumed_ = 0;            // of which consumed (or dropped after a failure)
     bool stopping_ = false;
 };
 

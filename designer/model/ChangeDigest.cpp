@@ -31,6 +31,18 @@ void ChangeDigest::addPrefixed(std::string_view records) {
     }
 }
 
+std::uint64_t ChangeDigest::lendBlock(const RecordBuffer& block) {
+    const auto hash = [this, &block] {
+        block.forEachRecordPiece([this](std::string_view records) { update(records); });
+    };
+    handPiece();
+    if (worker_ == nullptr) {
+        hash();
+        return 0;
+    }
+    return worker_->lend(hash);
+}
+
 void ChangeDigest::handPiece() {
     if (used_ == 0) {
         return;

@@ -9,11 +9,13 @@
 //
 // Given a worker, whole pieces are hashed on the worker's thread while the records go on.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "designer/model/LengthPrefix.h"
+#include "designer/model/RecordBuffer.h"
 #include "platform/Sha256.h"
 
 namespace vantorell {
@@ -42,6 +44,12 @@ public:
     // Records already in the length-prefixed form (a RecordBuffer's), as if each had been
     // added by addRecord.
     void addPrefixed(std::string_view records);
+
+    // The records of `block`, as if each had been added by addRecord, hashed where they are.
+    // With a worker, they are hashed on its thread and `block` stays unchanged until
+    // worker->waitConsumed(the ticket returned) or finish(); without one they are hashed
+    // here and the ticket is 0.
+    std::uint64_t lendBlock(const RecordBuffer& block);
 
     // Lower-case hexadecimal text of the hash; call once, after the last record. With a worker,
     // it first waits for the worker to have hashed every piece, and raises its failure.

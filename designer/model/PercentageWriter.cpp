@@ -10,6 +10,10 @@
 namespace vantorell {
 namespace {
 
+// Blocks lent to the writer's workers at a time: enough that they always have the next ones
+// while the calling thread waits to be woken, which takes as long as a small block takes.
+constexpr int kBlocksLent = 4;
+
 // Records of a job: enough that a job costs far more than handing it over, few enough that
 // the jobs of a large model spread evenly over the threads.
 constexpr int kRecordsPerJob = 4096;
@@ -38,13 +42,14 @@ PercentageSection::PercentageSection(const RecordWriter& out, TArrMeasures& meas
     const auto jobCount = static_cast<int>(jobs_.size());
     const int threads = threadsForJobs(static_cast<long long>(values.size()), jobCount, debugMask);
     lookAhead_ = std::max(1, 2 * threads);
-    buffers_.reserve(static_cast<std::size_t>(lookAhead_));
-    for (int b = 0; b < lookAhead_; ++b) {
-        buffers_.emplace_back(out.writing(), out.writingPlainLines());
+    const int slots = lookAhead_ + kBlocksLent;
+    slots_.reserve(static_cast<std::size_t>(slots));
+    for (int b = 0; b < slots; ++b) {
+        slots_.emplace_back(out);
     }
     writers_.resize(static_cast<std::size_t>(std::max(threads, 1)));
-    // A job is made only once the job lookAhead_ places before it has been written, so the
-    // two never share a buffer.
+    // A job is made only once the job lookAhead_ places before it has been taken (see
+    // write()), so the jobs in the making never share a slot.
     making_ = std::make_unique<OrderedJobs>(jobCount, threads, lookAhead_,
                                             [this](int job, int worker) { make(job, worker); });
 }
@@ -54,15 +59,28 @@ void PercentageSection::make(int job, int worker) {
     if (!writer) {
         writer = std::make_unique<BlockWriter>(data_);
     }
-    RecordBuffer& buffer = buffers_[static_cast<std::size_t>(job % lookAhead_)];
+    RecordBuffer& buffer = slot(job).buffer;
     buffer.clear();
     writer->write(jobs_[static_cast<std::size_t>(job)], buffer);
 }
 
 void PercentageSection::write(RecordWriter& out) {
     out.writeFormed("PER");
-    making_->takeAll(
-        [&](int job) { out.writeBlock(buffers_[static_cast<std::size_t>(job % lookAhead_)]); });
+    try {
+        making_->takeAll([&](int job) {
+            slot(job).lent = out.writeBlock(slot(job).buffer);
+            // Taking this job lets the one lookAhead_ places on be made, into the slot of the
+            // job kBlocksLent places back: the workers must be done with that one.
+            out.waitForBlock(slot(job + lookAhead_).lent);
+        });
+        for (const Slot& s : slots_) {
+            out.waitForBlock(s.lent);
+        }
+    } catch (...) {
+        // The slots go with the section; no worker may read them then.
+        out.waitForBlocks();
+        throw;
+    }
     out.writeFormed("*");
 }
 

@@ -39,10 +39,18 @@ public:
 private:
     void make(int job, int worker);
 
+    // A block made, or lent to the writer's workers until `lent` is consumed.
+    struct Slot {
+        explicit Slot(const RecordWriter& out) : buffer(out.writing(), out.writingPlainLines()) {}
+        RecordBuffer buffer;
+        RecordWriter::LentBlock lent;
+    };
+    Slot& slot(int job) { return slots_[static_cast<std::size_t>(job) % slots_.size()]; }
+
     SectionData data_;
     std::vector<BlockJob> jobs_;
     int lookAhead_ = 1;
-    std::vector<RecordBuffer> buffers_;                  // job j is made into j % lookAhead_
+    std::vector<Slot> slots_;                            // job j is made into slot(j)
     std::vector<std::unique_ptr<BlockWriter>> writers_;  // per thread, made on that thread
     // Last, so that its threads are stopped before anything they use goes.
     std::unique_ptr<OrderedJobs> making_;

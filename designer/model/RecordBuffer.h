@@ -42,6 +42,10 @@ public:
         lines_.clear();
     }
 
+    // Bytes of the records in their length-prefixed form, and of the lines.
+    std::size_t recordBytes() const { return records_.size(); }
+    std::size_t lineBytes() const { return lines_.size(); }
+
     // Calls `f` with each piece of the records, in order. No record is cut between pieces.
     template <typename F>
     void forEachRecordPiece(F f) const {
@@ -55,23 +59,38 @@ public:
 
 private:
     // Bytes held in pieces of their own, so that growing never moves what is written and a
-    // record is written in place with no filling of the room first.
+    // record is written in place with no filling of the room first. Cleared, the pieces are
+    // kept for the next block: fresh memory costs a page fault for every page written.
     class Pieces {
     public:
         template <typename Put>
         void append(std::size_t most, Put put) {
-            if (pieces_.empty() || pieces_.back().room() < most) {
-                pieces_.emplace_back(std::max(kPieceSize, most));
+            if (pieces_.empty() || pieces_[filling_].room() < most) {
+                nextPiece(most);
             }
-            Piece& piece = pieces_.back();
+            Piece& piece = pieces_[filling_];
             piece.size =
                 static_cast<std::size_t>(put(piece.data.get() + piece.size) - piece.data.get());
         }
-        void clear() { pieces_.clear(); }
+        void clear() {
+            for (std::size_t i = 0; i < pieces_.size() && i <= filling_; ++i) {
+                pieces_[i].size = 0;
+            }
+            filling_ = 0;
+        }
+        std::size_t size() const {
+            std::size_t total = 0;
+            for (std::size_t i = 0; i < pieces_.size() && i <= filling_; ++i) {
+                total += pieces_[i].size;
+            }
+            return total;
+        }
         template <typename F>
         void forEach(F f) const {
-            for (const Piece& piece : pieces_) {
-                f(std::string_view(piece.data.get(), piece.size));
+            for (std::size_t i = 0; i < pieces_.size() && i <= filling_; ++i) {
+                if (pieces_[i].size > 0) {
+                    f(std::string_view(pieces_[i].data.get(), pieces_[i].size));
+                }
             }
         }
 
@@ -87,7 +106,22 @@ private:
             std::size_t capacity;
             std::size_t size = 0;
         };
+
+        // Moves on to the next kept piece, made anew when it has no room for `most` bytes.
+        // Pieces after the one filled are empty.
+        void nextPiece(std::size_t most) {
+            if (!pieces_.empty()) {
+                ++filling_;
+            }
+            if (filling_ == pieces_.size()) {
+                pieces_.emplace_back(std::max(kPieceSize, most));
+            } else if (pieces_[filling_].capacity < most) {
+                pieces_[filling_] = Piece(std::max(kPieceSize, most));
+            }
+        }
+
         std::vector<Piece> pieces_;
+        std::size_t filling_ = 0;  // pieces_[0 .. filling_] hold the bytes
     };
 
     bool writing_;

@@ -11,6 +11,13 @@ namespace {
 // Room in the output beyond a piece: a line of any record of a model fits.
 constexpr std::size_t kOutputSpare = 4096;
 
+// The disk writes of the file are started after every so many bytes: larger ranges make
+// fewer and larger writes, and the calls that start them wait less for the disk.
+constexpr std::size_t kWritebackEvery = 8 * 1024 * 1024;
+
+// Below this, a block costs less to copy than to lend.
+constexpr std::size_t kLentBlock = 64 * 1024;
+
 // Two length characters of 94 values each.
 constexpr std::size_t kLongestFrame = 94 * 94 - 1;
 
@@ -66,17 +73,36 @@ RecordWriter::RecordWriter(AtomicFile* file, std::string fileKey, bool includeIn
     }
 }
 
-void RecordWriter::writeBlock(const RecordBuffer& block) {
+RecordWriter::LentBlock RecordWriter::writeBlock(const RecordBuffer& block) {
+    const bool lend = block.recordBytes() >= kLentBlock;
+    LentBlock lent;
     if (digest_) {
-        block.forEachRecordPiece(
-            [this](std::string_view records) { digest_->addPrefixed(records); });
+        if (lend) {
+            lent.digest = digest_->lendBlock(block);
+        } else {
+            block.forEachRecordPiece(
+                [this](std::string_view records) { digest_->addPrefixed(records); });
+        }
     }
     if (file_ == nullptr) {
-        return;
+        return lent;
     }
     if (fileKey_.empty()) {
-        block.forEachLinePiece([this](std::string_view lines) { appendBytes(lines); });
-        return;
+        if (lend) {
+            if (used_ > 0) {
+                handOutput();
+            }
+            lent.file = fileWorker_.lend([this, &block] {
+                std::vector<std::string_view> lines;
+                block.forEachLinePiece(
+                    [&lines](std::string_view piece) { lines.push_back(piece); });
+                file_->write(lines);
+                wroteOut(block.lineBytes());
+            });
+        } else {
+            block.forEachLinePiece([this](std::string_view lines) { appendBytes(lines); });
+        }
+        return lent;
     }
     block.forEachRecordPiece([this](std::string_view records) {
         const char* at = records.data();
@@ -85,6 +111,22 @@ void RecordWriter::writeBlock(const RecordBuffer& block) {
             writeFramed(takeLengthPrefixed(at));
         }
     });
+    return lent;
+}
+
+void RecordWriter::waitForBlock(const LentBlock& lent) {
+    digestWorker_.waitConsumed(lent.digest);
+    fileWorker_.waitConsumed(lent.file);
+}
+
+void RecordWriter::waitForBlocks() noexcept {
+    for (PieceWorker* worker : {&digestWorker_, &fileWorker_}) {
+        try {
+            worker->finish();
+        } catch (...) {
+            // The output is abandoned: its failure is of no more use.
+        }
+    }
 }
 
 // Whole lines, handed to the file a piece at a time.
@@ -106,11 +148,19 @@ void RecordWriter::makeRoom(std::size_t size) {
 }
 
 void RecordWriter::handOutput() {
-    fileWorker_.handOver(output_, used_, [file = file_](std::string_view bytes) {
-        file->write(bytes);
-        file->startWriteback();
+    fileWorker_.handOver(output_, used_, [this](std::string_view bytes) {
+        file_->write(bytes);
+        wroteOut(bytes.size());
     });
     used_ = 0;
+}
+
+void RecordWriter::wroteOut(std::size_t bytes) {
+    notWrittenBack_ += bytes;
+    if (notWrittenBack_ >= kWritebackEvery) {
+        file_->startWriteback();
+        notWrittenBack_ = 0;
+    }
 }
 
 void RecordWriter::refuseLineBreak(std::string_view record) {

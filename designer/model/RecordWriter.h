@@ -5,9 +5,11 @@
 // change digest, whether or not anything is written.
 //
 // Whole pieces of the digest's input and of the file's bytes are hashed and written on
-// worker threads (PieceWorker) while the records go on; the last, short pieces are finished
-// on the calling thread, so a small model starts no thread.
+// worker threads (PieceWorker) while the records go on, and large blocks made ahead are
+// hashed and written by them without being copied; the last, short pieces are finished on
+// the calling thread, so a small model starts no thread.
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -76,8 +78,22 @@ public:
         }
     }
 
-    // The records of a block made ahead, as if each had gone through writeFormed.
-    void writeBlock(const RecordBuffer& block);
+    // What a block lent to the workers waits for (see writeBlock).
+    struct LentBlock {
+        std::uint64_t digest = 0;  // tickets of the digest's and the file's worker
+        std::uint64_t file = 0;
+    };
+
+    // The records of a block made ahead, as if each had gone through writeFormed. A small
+    // block is copied; a large one is lent: the workers hash it and write it where it is, and
+    // it stays unchanged until waitForBlock(the value returned) has returned, or
+    // waitForBlocks() when writing is abandoned.
+    LentBlock writeBlock(const RecordBuffer& block);
+    // Raises the failure of a worker.
+    void waitForBlock(const LentBlock& lent);
+    // Waits until no worker reads a block any more, and raises nothing: for a writer whose
+    // output is abandoned.
+    void waitForBlocks() noexcept;
 
     // Closes the digest, writes the last, shorter line of the record layer and hands every
     // line to the file. Returns the digest, or an empty text when records were not included.
@@ -105,6 +121,8 @@ private:
         }
     }
     void appendBytes(std::string_view bytes);
+    // On the file's worker: `bytes` more were written to the file.
+    void wroteOut(std::size_t bytes);
     void makeRoom(std::size_t size);
     void handOutput();
     [[noreturn]] static void refuseLineBreak(std::string_view record);
@@ -118,6 +136,7 @@ private:
     // Finished lines not yet handed to the file: output_[0 .. used_), less than a piece.
     std::vector<char> output_;
     std::size_t used_ = 0;
+    std::size_t notWrittenBack_ = 0;  // on the file's worker: written since the last writeback
     // Declared last, so that they are stopped before the digest and the buffers they work on
     // go. The digest and the file have a thread each, so that hashing and writing overlap.
     PieceWorker digestWorker_;

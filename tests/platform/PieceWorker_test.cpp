@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +45,44 @@ TEST(PieceWorkerTest, TwoStreamsAreConsumedInTheOrderHandedOver) {
     worker.finish();
     EXPECT_EQ(first, expectedFirst);
     EXPECT_EQ(second, expectedSecond);
+}
+
+// Bytes lent are consumed where they are, in turn with the pieces handed over, and the writer
+// learns when it may change them again.
+TEST(PieceWorkerTest, LentBytesAreConsumedInTurnWithThePieces) {
+    PieceWorker worker;
+    std::string consumed, expected;
+    std::vector<char> piece(100);
+    std::vector<std::string> lent(8);
+    std::vector<std::uint64_t> tickets(lent.size());
+    for (int i = 0; i < 400; ++i) {
+        handOverFilled(worker, piece, 100, 'p', consumed);
+        expected.append(100, 'p');
+        // A lent text is changed only once its earlier use is consumed.
+        std::string& text = lent[static_cast<std::size_t>(i) % lent.size()];
+        std::uint64_t& ticket = tickets[static_cast<std::size_t>(i) % lent.size()];
+        worker.waitConsumed(ticket);
+        text.assign(static_cast<std::size_t>(1 + i % 50), static_cast<char>('a' + i % 26));
+        ticket = worker.lend([&consumed, &text] { consumed += text; });
+        expected += text;
+    }
+    worker.finish();
+    EXPECT_EQ(consumed, expected);
+
+    // A failure stops what was lent after it, and reaches whoever waits.
+    PieceWorker failing;
+    std::promise<void> bothLent;
+    std::future<void> gate = bothLent.get_future();
+    bool after = false;
+    failing.lend([&gate] {
+        gate.wait_for(std::chrono::seconds(30));
+        throw std::runtime_error("disk full");
+    });
+    const std::uint64_t later = failing.lend([&after] { after = true; });
+    bothLent.set_value();
+    EXPECT_THROW(failing.waitConsumed(later), std::runtime_error);
+    EXPECT_THROW(failing.lend([] {}), std::runtime_error);
+    EXPECT_FALSE(after);
 }
 
 TEST(PieceWorkerTest, AConsumersFailureReachesTheWriterAndStopsTheRest) {

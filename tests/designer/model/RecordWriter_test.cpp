@@ -194,7 +194,8 @@ TEST(RecordWriterTest, BlocksGoOutAsTheirRecordsWouldOneByOne) {
                 for (std::size_t i = begin; i < end; ++i) {
                     block.writeFormed(records[i]);
                 }
-                out.writeBlock(block);
+                // A large block is lent to the workers until they are done with it.
+                out.waitForBlock(out.writeBlock(block));
                 begin = end;
             }
             digest = out.nulFinishChecksum();
@@ -209,7 +210,7 @@ TEST(RecordWriterTest, BlocksGoOutAsTheirRecordsWouldOneByOne) {
     for (const std::string& r : records) {
         block.writeFormed(r);
     }
-    digestOnly.writeBlock(block);
+    digestOnly.waitForBlock(digestOnly.writeBlock(block));
     EXPECT_EQ(digestOnly.nulFinishChecksum(), digestOf(records));
 }
 
