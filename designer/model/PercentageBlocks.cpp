@@ -58,46 +58,48 @@ SectionData::SectionData(TArrMeasures& measures, TArrMeasureValues& values,
     }
 }
 
-std::vector<BlockJob> cutIntoJobs(const SectionData& data, int recordsPerJob) {
-    std::vector<BlockJob> jobs;
-    const auto add = [&](int m, int begin, int end, bool opens, bool closes) {
-        BlockJob job;
-        job.measure = m;
-        job.begin = begin;
-        job.end = end;
-        job.opens = opens;
-        job.closes = closes;
-        jobs.push_back(job);
-    };
+std::vector<ValueRun> findValueRuns(const SectionData& data) {
+    std::vector<ValueRun> runs;
     const int measureCount = static_cast<int>(data.measures.size());
     for (int m = 0; m < measureCount; ++m) {
         if (data.measures[m].chrType == 'W') {
             continue;
         }
-        // Whole runs: a run's values need the shares of all its records.
-        const int count = static_cast<int>(data.recordsOf[m].size());
         int begin = 0;
         for (const int end : data.runEndsOf[m]) {
-            if (end - begin >= recordsPerJob || end == count) {
-                add(m, begin, end, begin == 0, end == count);
-                begin = end;
-            }
-        }
-        if (count == 0) {
-            add(m, 0, 0, true, true);
+            runs.push_back(ValueRun{m, begin, end});
+            begin = end;
         }
     }
-    for (int m = 0; m < measureCount; ++m) {
-        if (data.measures[m].chrType != 'W') {
-            continue;
-        }
+    return runs;
+}
+
+std::vector<BlockJob> cutIntoJobs(const SectionData& data, int recordsPerJob) {
+    std::vector<BlockJob> jobs;
+    const auto cut = [&](int m) {
         const int count = static_cast<int>(data.recordsOf[m].size());
         int begin = 0;
         do {
-            const int end = std::min(count, begin + recordsPerJob);
-            add(m, begin, end, begin == 0, end == count);
-            begin = end;
+            BlockJob job;
+            job.measure = m;
+            job.begin = begin;
+            job.end = std::min(count, begin + recordsPerJob);
+            job.opens = begin == 0;
+            job.closes = job.end == count;
+            jobs.push_back(job);
+            begin = job.end;
         } while (begin < count);
+    };
+    const int measureCount = static_cast<int>(data.measures.size());
+    for (int m = 0; m < measureCount; ++m) {
+        if (data.measures[m].chrType != 'W') {
+            cut(m);
+        }
+    }
+    for (int m = 0; m < measureCount; ++m) {
+        if (data.measures[m].chrType == 'W') {
+            cut(m);
+        }
     }
     for (BlockJob& job : jobs) {
         job.firstBlock = job.measure == jobs.front().measure;
@@ -110,34 +112,23 @@ BlockWriter::BlockWriter(SectionData& data)
       measures_(data.measures),
       values_(data.values),
       categories_(data.categories),
-      dimensions_(data.dimensions) {
-    const auto categoryCount = static_cast<std::size_t>(categories_.count());
-    runOf_.assign(categoryCount, 0);
-    sharePos_.resize(categoryCount);
-    shareNeg_.resize(categoryCount);
-    leafPos_.assign(categoryCount, 0.0);
-    leafNeg_.assign(categoryCount, 0.0);
-}
+      dimensions_(data.dimensions) {}
 
 void BlockWriter::write(const BlockJob& job, RecordBuffer& out) {
     out_ = &out;
     const int m = job.measure;
     current_ = m;
-    const int* const records = data_.recordsOf[m].data();
-    const int* begin = records + job.begin;
-    const int* const end = records + job.end;
     if (measures_[m].chrType == 'W') {
         if (job.opens) {
             writeWeightedHead(m);
         }
-        writeWeightedValues(m, begin, end);
+        const int* const records = data_.recordsOf[m].data();
+        writeWeightedValues(m, records + job.begin, records + job.end);
     } else {
         if (job.opens) {
             writeIndependentHead(m, job.firstBlock);
         }
-        while (begin != end) {
-            begin = writeValueRun(m, begin, end);
-        }
+        writeValues(m, job.begin, job.end);
     }
     if (job.closes) {
         out_->writeFormed("*");
@@ -222,19 +213,28 @@ void BlockWriter::computeLeafValues(const Span& span) {
     }
 }
 
-// One run: the measure's records of one dimension, up to the next record of another
-// dimension. Returns where the run ends. The records are read twice: once for the shares,
-// once to write the values, which need the shares of the whole tree.
-const int* BlockWriter::writeValueRun(int m, const int* begin, const int* end) {
-    const int dimension = values_[*begin].intDimensionIndex;
-    const bool valid = data_.validDimension(dimension);
-    const Span span = valid ? categories_.spans[dimension] : Span{};
+void BlockWriter::computeValues(const ValueRun& run) {
+    const int* const records = data_.recordsOf[run.measure].data();
+    const int dimension = values_[records[run.begin]].intDimensionIndex;
+    if (!data_.validDimension(dimension)) {
+        return;
+    }
+    const Span span = categories_.spans[dimension];
     const auto inSpan = [&](int c) { return c >= span.first && c < span.end; };
+    if (runOf_.empty()) {
+        // Only for a thread that computes values: one that only writes lines needs none.
+        const auto categoryCount = static_cast<std::size_t>(categories_.count());
+        runOf_.assign(categoryCount, 0);
+        sharePos_.resize(categoryCount);
+        shareNeg_.resize(categoryCount);
+        leafPos_.assign(categoryCount, 0.0);
+        leafNeg_.assign(categoryCount, 0.0);
+    }
 
+    // The shares of the run's categories, each from the category's first record in the run.
     ++run_;
-    const int* runEnd = begin;
-    for (; runEnd != end && values_[*runEnd].intDimensionIndex == dimension; ++runEnd) {
-        const TMeasureValueRecord& value = values_[*runEnd];
+    for (const int* i = records + run.begin; i != records + run.end; ++i) {
+        const TMeasureValueRecord& value = values_[*i];
         const int c = value.intCategoryIndex;
         if (inSpan(c) && runOf_[c] != run_) {
             runOf_[c] = run_;
@@ -242,34 +242,54 @@ const int* BlockWriter::writeValueRun(int m, const int* begin, const int* end) {
             shareNeg_[c] = value.intNegPercentage;
         }
     }
-    if (!valid) {
-        return runEnd;
-    }
     computeLeafValues(span);
-
-    // The negative side is written as negative numbers, in a column of its own whenever the
-    // measure has a negative total.
-    const bool negativeColumn = measures_[m].dblNegTotal > 0;
-    out_->writeFormed(dimensions_[dimension].strFileId.str());
-    for (const int* i = begin; i != runEnd; ++i) {
+    for (const int* i = records + run.begin; i != records + run.end; ++i) {
         TMeasureValueRecord& value = values_[*i];
         const int c = value.intCategoryIndex;
-        if (!inSpan(c)) {
-            continue;
-        }
-        value.dblWorkPercentage = leafPos_[c];
-        value.dblWorkNegPercentage = leafNeg_[c];
-        if (categories_.parents[c] != 0) {
-            continue;
-        }
-        out_->writeFormed(categories_.id(c));
-        number(leafPos_[c]);
-        if (negativeColumn) {
-            number(-leafNeg_[c]);
+        if (inSpan(c)) {
+            value.dblWorkPercentage = leafPos_[c];
+            value.dblWorkNegPercentage = leafNeg_[c];
         }
     }
-    out_->writeFormed("*");
-    return runEnd;
+}
+
+// The measure's records [begin, end) of recordsOf: each run of one dimension is written as
+// the dimension's identifier, the leaves' values and "*"; a job may start or end inside a
+// run. The negative side is written as negative numbers, in a column of its own whenever
+// the measure has a negative total.
+void BlockWriter::writeValues(int m, int begin, int end) {
+    const std::vector<int>& records = data_.recordsOf[m];
+    const std::vector<int>& runEnds = data_.runEndsOf[m];
+    const bool negativeColumn = measures_[m].dblNegTotal > 0;
+    // The run that holds `begin`.
+    auto run = std::upper_bound(runEnds.begin(), runEnds.end(), begin);
+    int runBegin = run == runEnds.begin() ? 0 : *(run - 1);
+    for (int at = begin; at < end; runBegin = *run, ++run) {
+        const int stop = std::min(end, *run);
+        const int dimension = values_[records[runBegin]].intDimensionIndex;
+        if (data_.validDimension(dimension)) {
+            const Span span = categories_.spans[dimension];
+            if (at == runBegin) {
+                out_->writeFormed(dimensions_[dimension].strFileId.str());
+            }
+            for (; at < stop; ++at) {
+                const TMeasureValueRecord& value = values_[records[at]];
+                const int c = value.intCategoryIndex;
+                if (c < span.first || c >= span.end || categories_.parents[c] != 0) {
+                    continue;
+                }
+                out_->writeFormed(categories_.id(c));
+                number(value.dblWorkPercentage);
+                if (negativeColumn) {
+                    number(-value.dblWorkNegPercentage);
+                }
+            }
+            if (stop == *run) {
+                out_->writeFormed("*");
+            }
+        }
+        at = stop;
+    }
 }
 
 void BlockWriter::writeWeightedHead(int m) {

@@ -1,9 +1,11 @@
 #pragma once
-// The blocks of the PER section, cut into jobs that can be made side by side: a job is a
-// stretch of one measure's value records, whole runs of one dimension for an independent
-// measure, any stretch for a weighted one. The first job of a measure opens its block and
-// the last closes it, so the jobs' records in order are the section as a single pass would
-// write it.
+// The blocks of the PER section, made side by side in two steps. First the absolute values
+// of every independent measure's leaves, a run of one dimension at a time (a leaf's value
+// needs the shares of its ancestors, anywhere in the run); they are kept in the records'
+// work fields. Then the lines, cut into jobs of even stretches of one measure's value
+// records, whatever the runs, so that no long run holds the others up. The first job of a
+// measure opens its block and the last closes it, so the jobs' records in order are the
+// section as a single pass would write it.
 
 #include <memory>
 #include <unordered_map>
@@ -42,6 +44,13 @@ struct SectionData {
     bool validCategory(int c) const { return c >= 0 && c < categories.count(); }
 };
 
+// One run of an independent measure: its records of one dimension.
+struct ValueRun {
+    int measure = 0;
+    int begin = 0;  // the run's records: recordsOf[measure][begin .. end)
+    int end = 0;
+};
+
 struct BlockJob {
     int measure = 0;
     int begin = 0;  // the job's records: recordsOf[measure][begin .. end)
@@ -51,15 +60,24 @@ struct BlockJob {
     bool firstBlock = false;  // the section's first block: an independent one has no "IND"
 };
 
-// The jobs in file order: independent measures first, then weighted ones. A job holds about
-// `recordsPerJob` records or more (a run of an independent measure is never cut).
+// The runs of every independent measure.
+std::vector<ValueRun> findValueRuns(const SectionData& data);
+
+// The jobs in file order: independent measures first, then weighted ones, each cut into jobs
+// of `recordsPerJob` records (the last of a measure may hold fewer).
 std::vector<BlockJob> cutIntoJobs(const SectionData& data, int recordsPerJob);
 
-// Makes jobs; holds the scratch space of one thread.
+// Works out runs' values and makes jobs; holds the scratch space of one thread.
 class BlockWriter {
 public:
     explicit BlockWriter(SectionData& data);
 
+    // The absolute value of every record of the run whose category lies in the run's
+    // dimension, into its work fields.
+    void computeValues(const ValueRun& run);
+
+    // The job's records. The values of the independent measures' runs must have been
+    // computed.
     void write(const BlockJob& job, RecordBuffer& out);
 
 private:
@@ -67,7 +85,7 @@ private:
 
     void writeIndependentHead(int m, bool firstBlock);
     void writeIrregularities(int m);
-    const int* writeValueRun(int m, const int* begin, const int* end);
+    void writeValues(int m, int begin, int end);
     void computeLeafValues(const Span& span);
     void writeWeightedHead(int m);
     void writeWeightedValues(int m, const int* begin, const int* end);

@@ -11,12 +11,13 @@ namespace vantorell {
 namespace {
 
 // Blocks lent to the writer's workers at a time: enough that they always have the next ones
-// while the calling thread waits to be woken, which takes as long as a small block takes.
-constexpr int kBlocksLent = 4;
+// while the calling thread waits to be woken, which on a busy machine takes as long as
+// several blocks take.
+constexpr int kBlocksLent = 8;
 
-// Records of a job: enough that a job costs far more than handing it over, few enough that
-// the jobs of a large model spread evenly over the threads.
-constexpr int kRecordsPerJob = 4096;
+// Records of a job: enough that a job costs far more than handing it over and its block is
+// lent rather than copied, few enough that the jobs spread evenly over the threads.
+constexpr int kRecordsPerJob = 16384;
 
 // Threads that make jobs side by side: none for a small model, where starting them costs
 // more than they save, and none when each block announces itself in a message box, which
@@ -38,34 +39,49 @@ PercentageSection::PercentageSection(const RecordWriter& out, TArrMeasures& meas
                                      const WrittenCategories& categories,
                                      const TArrDimensions& dimensions, int debugMask)
     : data_(measures, values, irregularities, categories, dimensions, debugMask),
+      runs_(findValueRuns(data_)),
       jobs_(cutIntoJobs(data_, kRecordsPerJob)) {
     const auto jobCount = static_cast<int>(jobs_.size());
-    const int threads = threadsForJobs(static_cast<long long>(values.size()), jobCount, debugMask);
-    lookAhead_ = std::max(1, 2 * threads);
+    threads_ = threadsForJobs(static_cast<long long>(values.size()), jobCount, debugMask);
+    // Jobs are made well ahead of the one taken, so that a thread woken late or a job
+    // slower than the others holds up none of the rest; a job holds at most kRecordsPerJob
+    // records, so this bounds the memory.
+    lookAhead_ = std::max(1, 4 * threads_);
     const int slots = lookAhead_ + kBlocksLent;
     slots_.reserve(static_cast<std::size_t>(slots));
     for (int b = 0; b < slots; ++b) {
         slots_.emplace_back(out);
     }
-    writers_.resize(static_cast<std::size_t>(std::max(threads, 1)));
-    // A job is made only once the job lookAhead_ places before it has been taken (see
-    // write()), so the jobs in the making never share a slot.
-    making_ = std::make_unique<OrderedJobs>(jobCount, threads, lookAhead_,
-                                            [this](int job, int worker) { make(job, worker); });
+    writers_.resize(static_cast<std::size_t>(std::max(threads_, 1)));
+    const auto runCount = static_cast<int>(runs_.size());
+    computing_ = std::make_unique<OrderedJobs>(
+        runCount, threads_, std::max(runCount, 1), [this](int run, int worker) {
+            writer(worker).computeValues(runs_[static_cast<std::size_t>(run)]);
+        });
 }
 
-void PercentageSection::make(int job, int worker) {
+BlockWriter& PercentageSection::writer(int worker) {
     std::unique_ptr<BlockWriter>& writer = writers_[static_cast<std::size_t>(worker)];
     if (!writer) {
         writer = std::make_unique<BlockWriter>(data_);
     }
+    return *writer;
+}
+
+void PercentageSection::make(int job, int worker) {
     RecordBuffer& buffer = slot(job).buffer;
     buffer.clear();
-    writer->write(jobs_[static_cast<std::size_t>(job)], buffer);
+    writer(worker).write(jobs_[static_cast<std::size_t>(job)], buffer);
 }
 
 void PercentageSection::write(RecordWriter& out) {
     out.writeFormed("PER");
+    computing_->takeAll([](int) {});
+    computing_.reset();
+    // A job is made only once the job lookAhead_ places before it has been taken, so the
+    // jobs in the making never share a slot.
+    making_ = std::make_unique<OrderedJobs>(static_cast<int>(jobs_.size()), threads_, lookAhead_,
+                                            [this](int job, int worker) { make(job, worker); });
     try {
         making_->takeAll([&](int job) {
             slot(job).lent = out.writeBlock(slot(job).buffer);

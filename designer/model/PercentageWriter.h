@@ -14,8 +14,9 @@
 
 namespace vantorell {
 
-// Made before the sections ahead of it are written: on a large model it starts making its
-// blocks on worker threads at once, while the calling thread writes those sections.
+// Made before the sections ahead of it are written: on a large model it starts working out
+// the values of its blocks on worker threads at once, while the calling thread writes those
+// sections, and makes the blocks once it is written.
 //
 // Stores each measure's first value index and, in the work fields of the value records, the
 // absolute values written; these fields are the blocks' alone until write() returns or the
@@ -37,6 +38,7 @@ public:
     void write(RecordWriter& out);
 
 private:
+    BlockWriter& writer(int worker);
     void make(int job, int worker);
 
     // A block made, or lent to the writer's workers until `lent` is consumed.
@@ -48,12 +50,15 @@ private:
     Slot& slot(int job) { return slots_[static_cast<std::size_t>(job) % slots_.size()]; }
 
     SectionData data_;
+    std::vector<ValueRun> runs_;
     std::vector<BlockJob> jobs_;
+    int threads_ = 0;
     int lookAhead_ = 1;
     std::vector<Slot> slots_;                            // job j is made into slot(j)
     std::vector<std::unique_ptr<BlockWriter>> writers_;  // per thread, made on that thread
-    // Last, so that its threads are stopped before anything they use goes.
-    std::unique_ptr<OrderedJobs> making_;
+    // Last, so that their threads are stopped before anything they use goes.
+    std::unique_ptr<OrderedJobs> computing_;  // the runs' values, from the start
+    std::unique_ptr<OrderedJobs> making_;     // the blocks, once the values are known
 };
 
 }  // namespace vantorell

@@ -13,7 +13,7 @@ constexpr std::size_t kOutputSpare = 4096;
 
 // The disk writes of the file are started after every so many bytes: larger ranges make
 // fewer and larger writes, and the calls that start them wait less for the disk.
-constexpr std::size_t kWritebackEvery = 8 * 1024 * 1024;
+constexpr std::size_t kWritebackEvery = 4 * 1024 * 1024;
 
 // Below this, a block costs less to copy than to lend.
 constexpr std::size_t kLentBlock = 64 * 1024;
