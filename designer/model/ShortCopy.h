@@ -1,7 +1,7 @@
 #pragma once
-// Copying the few bytes of a record. Nearly every record of a model is shorter than 17
+// Copying the few bytes of a record. Nearly every record of a model is shorter than 33
 // bytes, and a call into the C library's memcpy costs more than the copy itself; two
-// overlapping word moves do it inline.
+// overlapping moves do it inline.
 
 #include <cstdint>
 #include <cstring>
@@ -9,7 +9,15 @@
 namespace vantorell {
 
 inline void copyShort(char* to, const char* from, std::size_t n) {
-    if (n >= 8 && n <= 16) {
+    if (n > 16 && n <= 32) {
+        // Numbers of full precision: 17 to 24 characters.
+        unsigned char head[16];
+        unsigned char tail[16];
+        std::memcpy(head, from, 16);
+        std::memcpy(tail, from + n - 16, 16);
+        std::memcpy(to, head, 16);
+        std::memcpy(to + n - 16, tail, 16);
+    } else if (n >= 8 && n <= 16) {
         std::uint64_t head;
         std::uint64_t tail;
         std::memcpy(&head, from, 8);
