@@ -34,16 +34,16 @@ SectionData::SectionData(TArrMeasures& measures, TArrMeasureValues& values,
         if (m < 0 || m >= measureCount) {
             continue;
         }
-        std::vector<int>& records = recordsOf[m];
+        MeasureRecords& records = recordsOf[m];
         if (!records.empty() && value.intDimensionIndex != lastDimension[m]) {
-            runEndsOf[m].push_back(static_cast<int>(records.size()));
+            runEndsOf[m].push_back(records.size());
         }
         lastDimension[m] = value.intDimensionIndex;
-        records.push_back(static_cast<int>(i));
+        records.add(static_cast<int>(i));
     }
     for (int m = 0; m < measureCount; ++m) {
         if (!recordsOf[m].empty()) {
-            runEndsOf[m].push_back(static_cast<int>(recordsOf[m].size()));
+            runEndsOf[m].push_back(recordsOf[m].size());
         }
     }
 
@@ -77,7 +77,7 @@ std::vector<ValueRun> findValueRuns(const SectionData& data) {
 std::vector<BlockJob> cutIntoJobs(const SectionData& data, int recordsPerJob) {
     std::vector<BlockJob> jobs;
     const auto cut = [&](int m) {
-        const int count = static_cast<int>(data.recordsOf[m].size());
+        const int count = data.recordsOf[m].size();
         int begin = 0;
         do {
             BlockJob job;
@@ -122,8 +122,7 @@ void BlockWriter::write(const BlockJob& job, RecordBuffer& out) {
         if (job.opens) {
             writeWeightedHead(m);
         }
-        const int* const records = data_.recordsOf[m].data();
-        writeWeightedValues(m, records + job.begin, records + job.end);
+        writeWeightedValues(m, job.begin, job.end);
     } else {
         if (job.opens) {
             writeIndependentHead(m, job.firstBlock);
@@ -214,7 +213,7 @@ void BlockWriter::computeLeafValues(const Span& span) {
 }
 
 void BlockWriter::computeValues(const ValueRun& run) {
-    const int* const records = data_.recordsOf[run.measure].data();
+    const MeasureRecords& records = data_.recordsOf[run.measure];
     const int dimension = values_[records[run.begin]].intDimensionIndex;
     if (!data_.validDimension(dimension)) {
         return;
@@ -233,24 +232,24 @@ void BlockWriter::computeValues(const ValueRun& run) {
 
     // The shares of the run's categories, each from the category's first record in the run.
     ++run_;
-    for (const int* i = records + run.begin; i != records + run.end; ++i) {
-        const TMeasureValueRecord& value = values_[*i];
+    records.forEach(run.begin, run.end, [&](int i) {
+        const TMeasureValueRecord& value = values_[i];
         const int c = value.intCategoryIndex;
         if (inSpan(c) && runOf_[c] != run_) {
             runOf_[c] = run_;
             sharePos_[c] = value.intPercentage;
             shareNeg_[c] = value.intNegPercentage;
         }
-    }
+    });
     computeLeafValues(span);
-    for (const int* i = records + run.begin; i != records + run.end; ++i) {
-        TMeasureValueRecord& value = values_[*i];
+    records.forEach(run.begin, run.end, [&](int i) {
+        TMeasureValueRecord& value = values_[i];
         const int c = value.intCategoryIndex;
         if (inSpan(c)) {
             value.dblWorkPercentage = leafPos_[c];
             value.dblWorkNegPercentage = leafNeg_[c];
         }
-    }
+    });
 }
 
 // The measure's records [begin, end) of recordsOf: each run of one dimension is written as
@@ -258,7 +257,7 @@ void BlockWriter::computeValues(const ValueRun& run) {
 // run. The negative side is written as negative numbers, in a column of its own whenever
 // the measure has a negative total.
 void BlockWriter::writeValues(int m, int begin, int end) {
-    const std::vector<int>& records = data_.recordsOf[m];
+    const MeasureRecords& records = data_.recordsOf[m];
     const std::vector<int>& runEnds = data_.runEndsOf[m];
     const bool negativeColumn = measures_[m].dblNegTotal > 0;
     // The run that holds `begin`.
@@ -272,18 +271,18 @@ void BlockWriter::writeValues(int m, int begin, int end) {
             if (at == runBegin) {
                 out_->writeFormed(dimensions_[dimension].strFileId.str());
             }
-            for (; at < stop; ++at) {
-                const TMeasureValueRecord& value = values_[records[at]];
+            records.forEach(at, stop, [&](int i) {
+                const TMeasureValueRecord& value = values_[i];
                 const int c = value.intCategoryIndex;
                 if (c < span.first || c >= span.end || categories_.parents[c] != 0) {
-                    continue;
+                    return;
                 }
                 out_->writeFormed(categories_.id(c));
                 number(value.dblWorkPercentage);
                 if (negativeColumn) {
                     number(-value.dblWorkNegPercentage);
                 }
-            }
+            });
             if (stop == *run) {
                 out_->writeFormed("*");
             }
@@ -311,18 +310,18 @@ void BlockWriter::writeWeightedHead(int m) {
                                                       : std::string());
 }
 
-void BlockWriter::writeWeightedValues(int m, const int* begin, const int* end) {
+void BlockWriter::writeWeightedValues(int m, int begin, int end) {
     const int dimension = measures_[m].intWeightingDimensionIndex;
-    for (const int* i = begin; i != end; ++i) {
-        const TMeasureValueRecord& value = values_[*i];
+    data_.recordsOf[m].forEach(begin, end, [&](int i) {
+        const TMeasureValueRecord& value = values_[i];
         if (value.intDimensionIndex != dimension || !data_.validCategory(value.intCategoryIndex)) {
-            continue;
+            return;
         }
         out_->writeFormed(categories_.id(value.intCategoryIndex));
         number(value.dblMinimumRatio);
         number(value.dblMaximumRatio);
         number(value.dblAverageRatio);
-    }
+    });
 }
 
 }  // namespace vantorell

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "designer/model/MeasureRecords.h"
 #include "designer/model/ModelNumbers.h"
 #include "designer/model/ModelRecords.h"
 #include "designer/model/RecordBuffer.h"
@@ -35,7 +36,7 @@ struct SectionData {
     const TArrDimensions& dimensions;
     int debugMask;
 
-    std::vector<std::vector<int>> recordsOf;  // value record indexes by measure, in array order
+    std::vector<MeasureRecords> recordsOf;  // the value records of each measure, in array order
     // Where each run of one dimension ends in recordsOf[measure], the last at its size.
     std::vector<std::vector<int>> runEndsOf;
     std::unordered_map<long long, int> irregularityOf;  // (measure, dimension) -> first record
@@ -88,7 +89,7 @@ private:
     void writeValues(int m, int begin, int end);
     void computeLeafValues(const Span& span);
     void writeWeightedHead(int m);
-    void writeWeightedValues(int m, const int* begin, const int* end);
+    void writeWeightedValues(int m, int begin, int end);
 
     void number(double value) { write(floatText(value), value); }
     void rounded(double value) { write(roundedText(value), value); }

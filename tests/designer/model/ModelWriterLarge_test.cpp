@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -105,6 +106,34 @@ TEST(ModelWriterLargeTest, ManyPiecesReadBackWithTheDigestOfTheirLines) {
     ASSERT_TRUE(save(dir, model, dir.file("again.vtm"), again));
     EXPECT_EQ(dir.read("again.vtm"), bytes);
     EXPECT_EQ(again, digest);
+}
+
+// The file lists each measure's value records in their order in the array, wherever the
+// other measures' records lie between them.
+TEST(ModelWriterLargeTest, ValueRecordsOfMeasuresInterleavedWriteTheSameFile) {
+    TempFolder dir;
+    ModelArrays model = largeModel();
+    std::string digest;
+    ASSERT_TRUE(save(dir, model, dir.file("grouped.vtm"), digest));
+
+    // The measures' records taken in turn, a few of one measure at a time.
+    std::vector<std::vector<TMeasureValueRecord>> byMeasure(model.measures.size());
+    for (const TMeasureValueRecord& v : model.values) {
+        byMeasure[static_cast<std::size_t>(v.intMeasureIndex)].push_back(v);
+    }
+    ModelArrays interleaved = model;
+    interleaved.values.clear();
+    for (std::size_t taken = 0; interleaved.values.size() < model.values.size(); taken += 3) {
+        for (const std::vector<TMeasureValueRecord>& records : byMeasure) {
+            for (std::size_t k = taken; k < std::min(taken + 3, records.size()); ++k) {
+                interleaved.values.push_back(records[k]);
+            }
+        }
+    }
+    std::string interleavedDigest;
+    ASSERT_TRUE(save(dir, interleaved, dir.file("interleaved.vtm"), interleavedDigest));
+    EXPECT_EQ(dir.read("interleaved.vtm"), dir.read("grouped.vtm"));
+    EXPECT_EQ(interleavedDigest, digest);
 }
 
 TEST(ModelWriterLargeTest, RecordLayerOfManyPiecesReadsBack) {
