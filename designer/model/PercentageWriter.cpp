@@ -21,14 +21,16 @@ constexpr int kRecordsPerJob = 16384;
 
 // Threads that make jobs side by side: none for a small model, where starting them costs
 // more than they save, and none when each block announces itself in a message box, which
-// only the calling thread may show.
+// only the calling thread may show. Two processors are left to the calling thread, which
+// hands the blocks on in order, and to the digest's worker, which hashes every byte: a
+// woken thread that finds every processor busy waits its turn, and the rest wait for it.
 int threadsForJobs(long long valueRecords, int jobs, int debugMask) {
     constexpr long long kValueRecordsForThreads = 20000;
     if ((debugMask & kDebugProgress) != 0 || valueRecords < kValueRecordsForThreads || jobs < 2) {
         return 0;
     }
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(processors - 1, 0, jobs);
+    return std::clamp(processors - 2, 0, jobs);
 }
 
 }  // namespace
