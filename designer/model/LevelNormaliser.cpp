@@ -234,8 +234,8 @@ void nulNormaliseLevels(const TArrCategories& categories, const DimensionShape& 
         if (p < 0) {
             continue;
         }
-        const TMeasureValueRecord& parent = values[at(blockBase + shape.slot[at(p)])];
-        TMeasureValueRecord& r = values[at(blockBase + shape.slot[at(i)])];
+        const TMeasureValueRecord& parent = block[shape.slot[at(p)]];
+        TMeasureValueRecord& r = block[shape.slot[at(i)]];
         const std::int32_t share = shape.members[at(shape.groupStart[at(p) + 1])] == i
                                        ? static_cast<std::int32_t>(kFullPercentage)
                                        : 0;
