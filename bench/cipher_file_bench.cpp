@@ -9,6 +9,8 @@
 // the new content out when it closes a file it truncated; the cipher's rename frees the
 // old file's blocks. That cost depends on the previous run, not on the work measured.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -87,7 +89,10 @@ std::size_t fileSize(const benchmark::State& state) {
     return static_cast<std::size_t>(bench::sized(state.range(0), state.range(1)));
 }
 
-// Seconds of one run of `run`, which writes `output`; the file is removed afterwards.
+// Seconds of one run of `run`, which writes `output`; the file is removed afterwards and
+// the file system brought to rest, so that the next run does not wait for it: on a file
+// system that discards freed blocks, the next commit to the disk (the cipher's, which makes
+// sure its output is there) would first wait for the blocks of this one to be discarded.
 // Negative when the run failed.
 double timedRun(const std::function<bool()>& run, const std::string& output) {
     const auto start = std::chrono::steady_clock::now();
@@ -96,6 +101,11 @@ double timedRun(const std::function<bool()>& run, const std::string& output) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::error_code ignored;
     std::filesystem::remove(output, ignored);
+    const int folder = ::open(files().path("").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::syncfs(folder);
+        ::close(folder);
+    }
     return ok ? seconds : -1;
 }
 
