@@ -11,9 +11,10 @@
 namespace vantorell::engine {
 namespace {
 
-// Blocks taken through the rounds at a time: two registers of eight, whose rounds do not
-// wait for each other, so that one goes on while the other waits for its results.
-constexpr std::size_t kGroup = 16;
+// Blocks taken through the rounds at a time: four registers of eight, whose rounds do not
+// wait for each other, so that some go on while others wait for their results.
+constexpr int kSets = 4;
+constexpr std::size_t kGroup = 8 * kSets;
 
 // A bit matrix of the byte-wise products: byte 7 - o holds the input bits that output bit o
 // adds up.
@@ -87,47 +88,54 @@ VANTORELL_WIDE_TARGET inline __m512i roundOf(__m512i t, const Constants& c) {
     return _mm512_mask_blend_epi8(_mm512_movepi8_mask(a), low, high);
 }
 
-// Sixteen blocks from `in` through the layer to `out`; with Chained each is xored with the
+// kGroup blocks from `in` through the layer to `out`; with Chained each is xored with the
 // cipher block before it, the last two halves of `previous` for the first, and `previous`
-// becomes the last eight cipher blocks.
+// becomes the last four cipher blocks.
 template <bool Chained>
 VANTORELL_WIDE_TARGET inline void runGroup(const std::uint8_t* in, std::uint8_t* out,
                                            const Constants& c, __m512i& previous) {
     const __m512i lefts = _mm512_set_epi64(14, 12, 10, 8, 6, 4, 2, 0);
     const __m512i rights = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
-    const __m512i c0 = _mm512_loadu_si512(in);
-    const __m512i c1 = _mm512_loadu_si512(in + 64);
-    const __m512i c2 = _mm512_loadu_si512(in + 128);
-    const __m512i c3 = _mm512_loadu_si512(in + 192);
-    __m512i l0 = _mm512_permutex2var_epi64(c0, lefts, c1);
-    __m512i r0 = _mm512_permutex2var_epi64(c0, rights, c1);
-    __m512i l1 = _mm512_permutex2var_epi64(c2, lefts, c3);
-    __m512i r1 = _mm512_permutex2var_epi64(c2, rights, c3);
+    __m512i cipher[2 * kSets];
+    __m512i left[kSets];
+    __m512i right[kSets];
+    for (int i = 0; i < kSets; ++i) {
+        cipher[2 * i] = _mm512_loadu_si512(in + 128 * i);
+        cipher[2 * i + 1] = _mm512_loadu_si512(in + 128 * i + 64);
+        left[i] = _mm512_permutex2var_epi64(cipher[2 * i], lefts, cipher[2 * i + 1]);
+        right[i] = _mm512_permutex2var_epi64(cipher[2 * i], rights, cipher[2 * i + 1]);
+    }
     // Without the swaps of the halves: the even rounds change the left ones, the odd rounds
     // the right ones, and the last round leaves the right half on the left.
     for (int r = 0; r < kFeistelRounds; r += 2) {
-        l0 = _mm512_xor_si512(l0, roundOf(_mm512_xor_si512(r0, c.keys[r]), c));
-        l1 = _mm512_xor_si512(l1, roundOf(_mm512_xor_si512(r1, c.keys[r]), c));
-        r0 = _mm512_xor_si512(r0, roundOf(_mm512_xor_si512(l0, c.keys[r + 1]), c));
-        r1 = _mm512_xor_si512(r1, roundOf(_mm512_xor_si512(l1, c.keys[r + 1]), c));
+#pragma GCC unroll 4
+        for (int i = 0; i < kSets; ++i) {
+            left[i] = _mm512_xor_si512(left[i], roundOf(_mm512_xor_si512(right[i], c.keys[r]), c));
+        }
+#pragma GCC unroll 4
+        for (int i = 0; i < kSets; ++i) {
+            right[i] =
+                _mm512_xor_si512(right[i], roundOf(_mm512_xor_si512(left[i], c.keys[r + 1]), c));
+        }
     }
     const __m512i firstHalf = _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0);
     const __m512i secondHalf = _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4);
-    __m512i o0 = _mm512_permutex2var_epi64(r0, firstHalf, l0);
-    __m512i o1 = _mm512_permutex2var_epi64(r0, secondHalf, l0);
-    __m512i o2 = _mm512_permutex2var_epi64(r1, firstHalf, l1);
-    __m512i o3 = _mm512_permutex2var_epi64(r1, secondHalf, l1);
-    if constexpr (Chained) {
-        o0 = _mm512_xor_si512(o0, _mm512_maskz_alignr_epi64(kAll, c0, previous, 6));
-        o1 = _mm512_xor_si512(o1, _mm512_maskz_alignr_epi64(kAll, c1, c0, 6));
-        o2 = _mm512_xor_si512(o2, _mm512_maskz_alignr_epi64(kAll, c2, c1, 6));
-        o3 = _mm512_xor_si512(o3, _mm512_maskz_alignr_epi64(kAll, c3, c2, 6));
-        previous = c3;
+    for (int i = 0; i < kSets; ++i) {
+        __m512i first = _mm512_permutex2var_epi64(right[i], firstHalf, left[i]);
+        __m512i second = _mm512_permutex2var_epi64(right[i], secondHalf, left[i]);
+        if constexpr (Chained) {
+            const __m512i before = i == 0 ? previous : cipher[2 * i - 1];
+            first =
+                _mm512_xor_si512(first, _mm512_maskz_alignr_epi64(kAll, cipher[2 * i], before, 6));
+            second = _mm512_xor_si512(
+                second, _mm512_maskz_alignr_epi64(kAll, cipher[2 * i + 1], cipher[2 * i], 6));
+        }
+        _mm512_storeu_si512(out + 128 * i, first);
+        _mm512_storeu_si512(out + 128 * i + 64, second);
     }
-    _mm512_storeu_si512(out, o0);
-    _mm512_storeu_si512(out + 64, o1);
-    _mm512_storeu_si512(out + 128, o2);
-    _mm512_storeu_si512(out + 192, o3);
+    if constexpr (Chained) {
+        previous = cipher[2 * kSets - 1];
+    }
 }
 
 template <bool Chained>

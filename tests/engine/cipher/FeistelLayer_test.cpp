@@ -181,8 +181,8 @@ TEST(FeistelLayerTest, ChainedBlocksAsBlockByBlock) {
 
 // Blocks apart through the images, and eight at a time through the vector registers where
 // the processor has them, come out as FeistelLayer takes them, in both directions, for
-// counts around the groups of sixteen; the vector registers also decipher a chain, each
-// block xored with the one read before it.
+// counts around the groups of blocks they take; the vector registers also decipher a
+// chain, each block xored with the one read before it.
 TEST(FeistelLayerTest, BlocksApartAsFeistelLayer) {
     std::mt19937 rng(7);
     for (const CipherDirection direction : {CipherDirection::Encipher, CipherDirection::Decipher}) {
@@ -190,7 +190,7 @@ TEST(FeistelLayerTest, BlocksApartAsFeistelLayer) {
         ExpandCipherKey(randomKey(rng), s, direction);
         const FeistelLayer layer(s);
         const LayerChain images(s);
-        for (const std::size_t count : {0, 1, 2, 3, 7, 8, 15, 16, 17, 31, 33, 100, 1000}) {
+        for (const std::size_t count : {0, 1, 2, 3, 7, 8, 9, 31, 32, 33, 63, 65, 100, 1000}) {
             const std::vector<std::uint8_t> blocks = randomBytes(rng, count * kFeistelBlock);
             std::vector<std::uint8_t> viaBytes = blocks;
             std::vector<std::uint8_t> viaImages = blocks;
