@@ -1,15 +1,23 @@
 // Enciphering and deciphering whole files, in turns with /bin/cp of the same file (the
 // enciphered one when deciphering) in the same run: "copies" says how many cp runs one
 // cipher run costs, of the medians.
+//
+// Each run writes a name that does not exist, as a user copies or deciphers into a new
+// file, and what it wrote is removed after it, outside the timing. Writing over the file
+// of the run before would time the system dropping that file as well: cp truncates it when
+// it opens it, which waits for its pages still being written, and on ext4 starts writing
+// the new content out when it closes a file it truncated; the cipher's rename frees the
+// old file's blocks. That cost depends on the previous run, not on the work measured.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,23 +89,57 @@ std::size_t fileSize(const benchmark::State& state) {
     return static_cast<std::size_t>(bench::sized(state.range(0), state.range(1)));
 }
 
-// Deciphering reads the enciphered file, so cp copies that one.
+// Seconds of one run of `run`, which writes `output`; the file is removed afterwards and
+// the file system brought to rest, so that the next run does not wait for it: on a file
+// system that discards freed blocks, the next commit to the disk (the cipher's, which makes
+// sure its output is there) would first wait for the blocks of this one to be discarded.
+// Negative when the run failed.
+double timedRun(const std::function<bool()>& run, const std::string& output) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = run();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::error_code ignored;
+    std::filesystem::remove(output, ignored);
+    const int folder = ::open(files().path("").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::syncfs(folder);
+        ::close(folder);
+    }
+    return ok ? seconds : -1;
+}
+
+// Deciphering reads the enciphered file, so cp copies that one. Ours and cp in turns, the
+// order changing from one iteration to the next, as bench::runInterleaved does.
 void runCipher(benchmark::State& state, bool encipher) {
     const std::size_t size = fileSize(state);
     const std::string from = encipher ? files().plain(size) : files().enciphered(size);
-    const CipherRequest r = BenchFiles::request(from, files().path("cipher-out"), encipher);
-    const std::vector<std::string> cp = {"/bin/cp", from, files().path("copy")};
+    const std::string out = files().path("cipher-out");
+    const std::string copy = files().path("copy");
+    const CipherRequest r = BenchFiles::request(from, out, encipher);
+    const auto ours = [&] { return CipherFile(r).ok(); };
+    const auto cp = [&] { return bench::runProgram({"/bin/cp", from, copy}); };
     bench::InterleavedTimes times;
-    if (bench::runInterleaved(
-            state, [&] { return CipherFile(r).ok(); }, [&] { return bench::runProgram(cp); },
-            times)) {
-        const double ours = bench::median(times.ours);
-        const double cp = bench::median(times.anchor);
-        state.SetBytesProcessed(state.iterations() * static_cast<long long>(size));
-        state.counters["ms"] = ours * 1e3;
-        state.counters["cp_ms"] = cp * 1e3;
-        state.counters["copies"] = ours / cp;
+    bool anchorFirst = false;
+    for (auto _ : state) {
+        const double first = anchorFirst ? timedRun(cp, copy) : timedRun(ours, out);
+        const double second = anchorFirst ? timedRun(ours, out) : timedRun(cp, copy);
+        if (first < 0 || second < 0) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        const double ourSeconds = anchorFirst ? second : first;
+        state.SetIterationTime(ourSeconds);
+        times.ours.push_back(ourSeconds);
+        times.anchor.push_back(anchorFirst ? first : second);
+        anchorFirst = !anchorFirst;
     }
+    const double ourMedian = bench::median(times.ours);
+    const double cpMedian = bench::median(times.anchor);
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(size));
+    state.counters["ms"] = ourMedian * 1e3;
+    state.counters["cp_ms"] = cpMedian * 1e3;
+    state.counters["copies"] = ourMedian / cpMedian;
 }
 
 }  // namespace

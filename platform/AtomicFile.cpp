@@ -174,6 +174,29 @@ void AtomicFile::writeOut(std::string_view bytes) {
     }
 }
 
+void AtomicFile::writeAt(std::uint64_t offset, std::string_view bytes) const {
+    if (fd_ < 0) {
+        throw std::logic_error("write after commit: " + path_);
+    }
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    auto at = static_cast<off_t>(offset);
+    while (left > 0) {
+        const ssize_t n = ::pwrite(fd_, p, left, at);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            // Not fail(): other threads may be writing to the file still.
+            throw std::runtime_error("cannot write " + path_ + ": " + errnoText());
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+        at += n;
+    }
+    ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(bytes.size()),
+                      SYNC_FILE_RANGE_WRITE);
+}
+
 void AtomicFile::startWriteback() {
     if (fd_ < 0 || writtenOut_ == writebackStarted_) {
         return;

@@ -35,6 +35,12 @@ public:
     // The pieces in order, as write() would write them one by one, handed to the system
     // together instead of being copied into the buffer.
     void write(std::span<const std::string_view> pieces);
+    // Writes `bytes` at `offset` of the file at once, for a large file made in pieces side by
+    // side: safe to call from several threads at once for pieces that do not overlap, but
+    // not while another call runs. Does not move the place where write() goes on. Starts
+    // the disk writes of the piece, as startWriteback() does. Raises std::runtime_error
+    // when the bytes cannot be written; the temporary file goes with the object.
+    void writeAt(std::uint64_t offset, std::string_view bytes) const;
     // Starts the disk writes of everything written out so far, without waiting for them.
     // A large file written in pieces calls this every few megabytes: replacing a file by a
     // rename makes some file systems first write out all that is still pending, which

@@ -1,4 +1,5 @@
-// The stages, their messages and the showing and hiding of a cube server session.
+// The stages, their messages and the showing and hiding of a cube server session;
+// identification, the lookup of the cube server, the login and the account file.
 #include "designer/cubeserver/CubeSession.h"
 
 #include <exception>

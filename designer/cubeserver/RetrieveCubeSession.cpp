@@ -1,4 +1,5 @@
-// The Retrieve Cube session: account decision, availability, selection and delete.
+// The Retrieve Cube session: account decision, availability, selection, delete, and the
+// download and deciphering of each cube.
 #include "designer/cubeserver/RetrieveCubeSession.h"
 
 #include <algorithm>

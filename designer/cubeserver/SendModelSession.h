@@ -3,9 +3,6 @@
 // accepts, picks model files with their requested point counts in a grid, and each model is
 // prepared as a password-protected copy in the work folder and uploaded into the server's
 // "input" folder.
-//
-// Sources: SendModelSession.cpp (account decision, acceptance, selection),
-// SendModelTransfer.cpp (preparation and upload).
 
 #include <cstdint>
 #include <functional>

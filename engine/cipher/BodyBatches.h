@@ -1,8 +1,9 @@
 #pragma once
 // Deciphering a large body on all cores. When the blocks stand alone (stages A and B only),
-// batches of body lines are read, decoded and deciphered side by side and written out in
-// their order; only the first block of each batch waits for the batch before it, for its
-// chaining block.
+// batches of body lines are read, decoded, deciphered and written to their place in the
+// output side by side: a batch's first block is chained to the last block of the line
+// before it, which its worker decodes as well. Only the tail after the whole blocks waits
+// for them all.
 
 #include <cstdint>
 #include <optional>

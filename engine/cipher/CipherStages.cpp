@@ -1,6 +1,9 @@
 #include "engine/cipher/CipherStages.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "engine/cipher/WideVectors.h"
 
 namespace vantorell::engine {
 
@@ -21,6 +24,13 @@ CipherStages::CipherStages(const CipherKeyMaterial& material, const CipherStageF
     if (stages_.a && !stages_.b) {
         chain_ = std::make_unique<LayerChain>(material.mainLayer);
     }
+    if (stages_.a && direction_ == CipherDirection::Decipher && wideVectorsSupported()) {
+        wide_[0].emplace(material.mainLayer);
+        if (stages_.b) {
+            wide_[1].emplace(material.secondLayer);
+            wide_[2].emplace(material.thirdLayer);
+        }
+    }
 }
 
 bool CipherStages::blocksStandAlone() const {
@@ -36,7 +46,31 @@ void CipherStages::setChaining(const std::uint8_t* block) {
     std::copy(block, block + kFeistelBlock, chaining_.begin());
 }
 
+void CipherStages::unchainBlocks(std::uint8_t* blocks, std::size_t count,
+                                 const std::uint8_t* before) const {
+    if (wide_[0] && !stages_.b) {
+        wide_[0]->unchainBlocks(blocks, count, before);
+        return;
+    }
+    const std::vector<std::uint8_t> cipher(blocks, blocks + count * kFeistelBlock);
+    unlayerBlocks(blocks, count);
+    for (std::size_t i = 0; i < kFeistelBlock && i < cipher.size(); ++i) {
+        blocks[i] ^= before[i];
+    }
+    for (std::size_t i = kFeistelBlock; i < cipher.size(); ++i) {
+        blocks[i] ^= cipher[i - kFeistelBlock];
+    }
+}
+
 void CipherStages::unlayerBlocks(std::uint8_t* blocks, std::size_t count) const {
+    if (wide_[0]) {
+        if (stages_.b) {
+            wide_[2]->applyBlocks(blocks, count);
+            wide_[1]->applyBlocks(blocks, count);
+        }
+        wide_[0]->applyBlocks(blocks, count);
+        return;
+    }
     if (chain_) {
         chain_->applyBlocks(blocks, count);
         return;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/cipher/ByteStep.h"
 #include "engine/cipher/CipherRequest.h"
@@ -13,6 +14,7 @@
 #include "engine/cipher/KeyDerivation.h"
 #include "engine/cipher/KeyStream.h"
 #include "engine/cipher/LayerChain.h"
+#include "engine/cipher/WideFeistel.h"
 
 namespace vantorell::engine {
 
@@ -34,11 +36,12 @@ public:
 
     // Deciphering with the layers and without stages C and D, a block's bytes depend only on
     // it and the cipher block before it, so blocks may be deciphered apart, on any thread:
-    // unlayer a block, then xor it with the cipher block before it (the chaining block for
-    // the first). block() and tail() go on after such blocks once they are given the last
+    // unchainBlocks() takes `count` blocks in place through the layers, then xors each with
+    // the cipher block before it, `before` for the first (the chaining block for the first
+    // of the file). block() and tail() go on after such blocks once they are given the last
     // cipher block as the chaining block.
     bool blocksStandAlone() const;
-    void unlayerBlocks(std::uint8_t* blocks, std::size_t count) const;
+    void unchainBlocks(std::uint8_t* blocks, std::size_t count, const std::uint8_t* before) const;
     const std::array<std::uint8_t, kFeistelBlock>& chaining() const { return chaining_; }
 
     // Enciphering with the main layer alone, the blocks are the chain's from the first to
@@ -48,6 +51,7 @@ public:
     void setChaining(const std::uint8_t* block);
 
 private:
+    void unlayerBlocks(std::uint8_t* blocks, std::size_t count) const;
     void layersForward(std::uint8_t* bytes) const;
     void layersBackward(std::uint8_t* bytes) const;
     void chain(std::uint8_t* bytes) const;
@@ -60,6 +64,9 @@ private:
     FeistelLayer second_;
     FeistelLayer third_;
     std::unique_ptr<LayerChain> chain_;  // the main layer, when it is the only one
+    // The layers over eight blocks at a time, for blocks deciphered apart where the
+    // processor has the wide vector registers: main, second, third.
+    std::optional<WideFeistel> wide_[3];
     std::array<std::uint8_t, kFeistelBlock> chaining_;
     ByteStep byteStep_;
     KeyStream stream_;

@@ -1,3 +1,5 @@
+// The updater: opening the download panel and Check Now, Download Latest Versions, and the
+// Save Settings buttons of the download panel.
 #include "engine/update/Updater.h"
 
 #include "common/Scrambler.h"

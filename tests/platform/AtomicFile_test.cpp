@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -47,6 +49,41 @@ TEST(AtomicFileTest, StreamedPiecesReplaceTheTargetOnlyAtCommit) {
         file.commit();
     }
     EXPECT_EQ(readWholeFile(target), expected);
+    EXPECT_EQ(findEntries(dir.path() + "*").size(), 1u);
+}
+
+// Pieces written at their places by several threads at once, the last ones first, make the
+// file as written in order; what write() took still goes to the start.
+TEST(AtomicFileTest, PiecesWrittenAtTheirPlacesSideBySide) {
+    TempFolder dir;
+    const std::string target = dir.write("plain", "old");
+    constexpr int kThreads = 4;
+    constexpr int kPieces = 64;
+    const auto pieceSize = [](int i) { return static_cast<std::size_t>(1000 + 7919 * (i % 5)); };
+    std::vector<std::size_t> offsets(kPieces + 1, 3);
+    std::string expected = "top";
+    for (int i = 0; i < kPieces; ++i) {
+        offsets[i + 1] = offsets[i] + pieceSize(i);
+        expected += std::string(pieceSize(i), static_cast<char>('a' + i % 26));
+    }
+    {
+        AtomicFile file(target);
+        file.write("top");
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = kPieces - 1 - t; i >= 0; i -= kThreads) {
+                    file.writeAt(offsets[i], expected.substr(offsets[i], pieceSize(i)));
+                }
+            });
+        }
+        for (std::thread& t : threads) {
+            t.join();
+        }
+        EXPECT_EQ(readWholeFile(target), "old");
+        file.commit();
+    }
+    EXPECT_TRUE(readWholeFile(target) == expected);
     EXPECT_EQ(findEntries(dir.path() + "*").size(), 1u);
 }
 
@@ -179,21 +216,27 @@ TEST(AtomicFileTest, WritesThroughALinkToTheFileItNames) {
     EXPECT_EQ(readWholeFile(dir.file("real/later.vtm")), "made");
 }
 
-// Under a file-size limit the write fails: the error is raised, the old file stays and no
-// temporary file is left.
+// Under a file-size limit the write fails, streamed or at its place: the error is raised,
+// the old file stays and no temporary file is left.
 TEST(AtomicFileTest, AWriteOverAFileSizeLimitLeavesNoTemporaryFile) {
     TempFolder dir;
     const std::string target = dir.write("model.vtm", "old");
-    EXPECT_TRUE(test::flgRunUnderFileSizeLimit(4096, [&] {
-        try {
-            replace(target, std::string(AtomicFile::kBufferSize * 2, 'x'));
-        } catch (const std::runtime_error&) {
-            return true;
-        }
-        return false;
-    })) << "the write did not fail";
-    EXPECT_EQ(readWholeFile(target), "old");
-    EXPECT_EQ(findEntries(dir.path() + "*").size(), 1u);
+    const std::function<void()> writes[] = {
+        [&] { replace(target, std::string(AtomicFile::kBufferSize * 2, 'x')); },
+        [&] { AtomicFile(target).writeAt(1000, std::string(8192, 'x')); },
+    };
+    for (const auto& write : writes) {
+        EXPECT_TRUE(test::flgRunUnderFileSizeLimit(4096, [&] {
+            try {
+                write();
+            } catch (const std::runtime_error&) {
+                return true;
+            }
+            return false;
+        })) << "the write did not fail";
+        EXPECT_EQ(readWholeFile(target), "old");
+        EXPECT_EQ(findEntries(dir.path() + "*").size(), 1u);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -9,6 +10,8 @@
 #include "engine/cipher/BlockLineDecoder.h"
 #include "engine/cipher/BlockLineEncoder.h"
 #include "engine/cipher/CipherRunError.h"
+#include "engine/cipher/WideBodyLines.h"
+#include "engine/cipher/WideVectors.h"
 
 namespace vantorell::engine {
 namespace {
@@ -105,6 +108,63 @@ TEST(BlockLinesTest, DecoderRefusesLinesThatCarryNoBytes) {
             ADD_FAILURE() << "accepted " << bad[i];
         } catch (const CipherRunError& e) {
             EXPECT_EQ(e.outcome(), CipherOutcome::MalformedInput) << bad[i];
+        }
+    }
+}
+
+// Full lines decoded in the vector registers give the bytes and the characters' exclusive-or
+// that DecodeBodyLine gives, and are refused wherever it refuses a line or the line does not
+// end where a full line ends: every character of a line tried at every place.
+TEST(BlockLinesTest, WideDecoderAsLineByLine) {
+    if (!wideVectorsSupported()) {
+        GTEST_SKIP() << "the processor has no wide vector registers";
+    }
+    std::mt19937 rng(8);
+    std::vector<std::uint8_t> bytes(3 * kBodyLineBytes);
+    for (auto& b : bytes) {
+        b = static_cast<std::uint8_t>(rng());
+    }
+    bytes[70] = 255;  // the largest byte, quotient 2
+    int check = 0;
+    const std::string text = encode(bytes, &check);
+    ASSERT_EQ(text.size(), 3 * kFullBodyLineText);
+    std::vector<std::uint8_t> out(bytes.size());
+    unsigned wideCheck = 0;
+    ASSERT_TRUE(DecodeFullBodyLines(text.data(), 3, out.data(), wideCheck));
+    EXPECT_EQ(out, bytes);
+    EXPECT_EQ(static_cast<int>(wideCheck), check);
+
+    // The middle line altered.
+    for (std::size_t at = 0; at < kFullBodyLineText; ++at) {
+        for (int c = 0; c < 256; ++c) {
+            std::string altered = text;
+            altered[kFullBodyLineText + at] = static_cast<char>(c);
+            const std::string_view line(altered.data() + kFullBodyLineText, kFullBodyLineText);
+            std::vector<std::uint8_t> expected(kBodyLineBytes);
+            bool accepted = line.back() == '\n';
+            unsigned expectedCheck = 0;
+            try {
+                expectedCheck = DecodeBodyLine(line.substr(0, kFullBodyLineText - 1),
+                                               kBodyLineBytes, 2, expected.data());
+            } catch (const CipherRunError&) {
+                accepted = false;
+            }
+            wideCheck = 0;
+            const bool wideAccepted = DecodeFullBodyLines(altered.data(), 3, out.data(), wideCheck);
+            ASSERT_EQ(wideAccepted, accepted) << at << " " << c;
+            if (accepted) {
+                ASSERT_TRUE(
+                    std::equal(expected.begin(), expected.end(), out.begin() + kBodyLineBytes))
+                    << at << " " << c;
+                unsigned lineByLine = expectedCheck;
+                for (const std::size_t other : {0, 2}) {
+                    lineByLine ^=
+                        DecodeBodyLine(std::string_view(text).substr(other * kFullBodyLineText,
+                                                                     kFullBodyLineText - 1),
+                                       kBodyLineBytes, other + 1, expected.data());
+                }
+                ASSERT_EQ(wideCheck, lineByLine) << at << " " << c;
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
-// Large files: enciphered with the encoding on a worker, deciphered in batches on all cores.
-// What they give must be what one thread reading line by line gives, for every place the
-// tail of the blocks can take, and a body the batches cannot take is read line by line.
+// Large files: enciphered with the encoding on a worker, deciphered in batches on all cores,
+// with the vector registers and without them. What they give must be what one thread
+// reading line by line gives, for every place the tail of the blocks can take, and a body
+// the batches cannot take is read line by line.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "tests/support/CipherRequests.h"
 #include "tests/support/RandomBytes.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WideVectorsSwitch.h"
 
 namespace vantorell::engine {
 namespace {
@@ -75,8 +77,11 @@ TEST_F(CipherBatches, WholeFilesAreAsBefore) {
         const std::string plain = test::randomBytes(c.size, 7);
         encipher(plain, c.withB);
         EXPECT_EQ(sha256(enciphered()), c.enciphered) << c.size;
-        ASSERT_TRUE(decipher("enc", c.withB).ok());
-        EXPECT_TRUE(folder.read("dec") == plain) << c.size;
+        for (const bool wide : {true, false}) {
+            const test::WideVectorsSwitch use(wide);
+            ASSERT_TRUE(decipher("enc", c.withB).ok());
+            EXPECT_TRUE(folder.read("dec") == plain) << c.size << " " << wide;
+        }
     }
 }
 
@@ -91,9 +96,13 @@ TEST_F(CipherBatches, EveryPlaceOfTheTail) {
             }
             const std::string plain = test::randomBytes(size, static_cast<std::uint32_t>(size));
             encipher(plain, withB);
-            const CipherResult r = decipher("enc", withB);
-            ASSERT_TRUE(r.ok()) << r.message;
-            EXPECT_TRUE(folder.read("dec") == plain) << size << (withB ? " with B" : "");
+            for (const bool wide : {true, false}) {
+                const test::WideVectorsSwitch use(wide);
+                const CipherResult r = decipher("enc", withB);
+                ASSERT_TRUE(r.ok()) << r.message;
+                EXPECT_TRUE(folder.read("dec") == plain)
+                    << size << (withB ? " with B" : "") << (wide ? " wide" : "");
+            }
         }
     }
 }

@@ -11,7 +11,10 @@
 #include "engine/cipher/CipherStages.h"
 #include "engine/cipher/KeyDerivation.h"
 #include "engine/cipher/LayerChain.h"
+#include "engine/cipher/WideFeistel.h"
+#include "engine/cipher/WideVectors.h"
 #include "tests/support/CipherRequests.h"
+#include "tests/support/WideVectorsSwitch.h"
 
 namespace vantorell::engine {
 namespace {
@@ -176,7 +179,10 @@ TEST(FeistelLayerTest, ChainedBlocksAsBlockByBlock) {
     }
 }
 
-// Blocks apart through the images come out as FeistelLayer takes them, in both directions.
+// Blocks apart through the images, and eight at a time through the vector registers where
+// the processor has them, come out as FeistelLayer takes them, in both directions, for
+// counts around the groups of blocks they take; the vector registers also decipher a
+// chain, each block xored with the one read before it.
 TEST(FeistelLayerTest, BlocksApartAsFeistelLayer) {
     std::mt19937 rng(7);
     for (const CipherDirection direction : {CipherDirection::Encipher, CipherDirection::Decipher}) {
@@ -184,39 +190,56 @@ TEST(FeistelLayerTest, BlocksApartAsFeistelLayer) {
         ExpandCipherKey(randomKey(rng), s, direction);
         const FeistelLayer layer(s);
         const LayerChain images(s);
-        for (const std::size_t count : {0, 1, 2, 3, 100}) {
-            std::vector<std::uint8_t> viaImages = randomBytes(rng, count * kFeistelBlock);
-            std::vector<std::uint8_t> viaBytes = viaImages;
-            images.applyBlocks(viaImages.data(), count);
+        for (const std::size_t count : {0, 1, 2, 3, 7, 8, 9, 31, 32, 33, 63, 65, 100, 1000}) {
+            const std::vector<std::uint8_t> blocks = randomBytes(rng, count * kFeistelBlock);
+            std::vector<std::uint8_t> viaBytes = blocks;
+            std::vector<std::uint8_t> viaImages = blocks;
             layer.applyBlocks(viaBytes.data(), count);
+            images.applyBlocks(viaImages.data(), count);
             EXPECT_EQ(viaImages, viaBytes) << count;
+            if (!wideVectorsSupported()) {
+                continue;
+            }
+            const WideFeistel wide(s);
+            std::vector<std::uint8_t> viaWide = blocks;
+            wide.applyBlocks(viaWide.data(), count);
+            EXPECT_EQ(viaWide, viaBytes) << count;
+
+            const Block before = randomBlock(rng);
+            for (std::size_t i = 0; i < viaBytes.size(); ++i) {
+                viaBytes[i] ^= i < kFeistelBlock ? before[i] : blocks[i - kFeistelBlock];
+            }
+            viaWide = blocks;
+            wide.unchainBlocks(viaWide.data(), count, before.data());
+            EXPECT_EQ(viaWide, viaBytes) << count;
         }
     }
 }
 
-// Whole blocks taken a run at a time come out as taken one by one, for every stage set
-// and both directions, and the tail after them too.
-TEST(FeistelLayerTest, StagesOverRunsOfBlocksAsBlockByBlock) {
-    std::mt19937 rng(6);
-    for (int set = 0; set < 16; ++set) {
-        const CipherStageFlags stages{(set & 1) != 0, (set & 2) != 0, (set & 4) != 0,
-                                      (set & 8) != 0};
-        for (const CipherDirection direction :
-             {CipherDirection::Encipher, CipherDirection::Decipher}) {
-            const CipherKeyMaterial material =
-                DeriveCipherKeys(test::keyInput(3000, stages, direction));
-            CipherStages runs(material, stages, direction);
-            CipherStages single(material, stages, direction);
-            std::vector<std::uint8_t> together = randomBytes(rng, 187 * kFeistelBlock + 8);
-            std::vector<std::uint8_t> apart = together;
-            runs.blocks(together.data(), 100);
-            runs.blocks(together.data() + 100 * kFeistelBlock, 86);
-            runs.tail(together.data() + 186 * kFeistelBlock, kFeistelBlock + 8);
-            for (std::size_t b = 0; b < 186; ++b) {
-                single.block(apart.data() + b * kFeistelBlock);
-            }
-            single.tail(apart.data() + 186 * kFeistelBlock, kFeistelBlock + 8);
-            EXPECT_EQ(together, apart) << set << " " << static_cast<int>(direction);
+// Blocks deciphered apart, as the batches of a large file take them, come out as deciphered
+// one by one, with the layers over the vector registers and without them.
+TEST(FeistelLayerTest, BlocksUnchainedApartAsBlockByBlock) {
+    std::mt19937 rng(9);
+    for (const bool withB : {false, true}) {
+        const CipherStageFlags stages{true, withB, false, false};
+        const CipherKeyMaterial material =
+            DeriveCipherKeys(test::keyInput(3000, stages, CipherDirection::Decipher));
+        const std::vector<std::uint8_t> cipher = randomBytes(rng, 100 * kFeistelBlock);
+        std::vector<std::uint8_t> single = cipher;
+        CipherStages oneByOne(material, stages, CipherDirection::Decipher);
+        for (std::size_t b = 0; b < 100; ++b) {
+            oneByOne.block(single.data() + b * kFeistelBlock);
+        }
+        for (const bool wide : {true, false}) {
+            const test::WideVectorsSwitch use(wide);
+            const CipherStages apart(material, stages, CipherDirection::Decipher);
+            ASSERT_TRUE(apart.blocksStandAlone());
+            std::vector<std::uint8_t> together = cipher;
+            // In two runs, the second chained to the last block of the first.
+            apart.unchainBlocks(together.data(), 37, apart.chaining().data());
+            apart.unchainBlocks(together.data() + 37 * kFeistelBlock, 63,
+                                cipher.data() + 36 * kFeistelBlock);
+            EXPECT_EQ(together, single) << withB << wide;
         }
     }
 }
