@@ -254,7 +254,7 @@ int intRequestedPointsRead(const std::string& text) {
 }
 
 bool SendModelSession::flgModelEncrypt(const std::string& source, const std::string& target,
-                                       int requested) {
+                                       int requested, std::string* why) {
     const int debug = context.intReaderWriterDebugFlags;
     std::string reason;
     try {
@@ -282,6 +282,9 @@ bool SendModelSession::flgModelEncrypt(const std::string& source, const std::str
     }
     if (!reason.empty()) {
         nulPrepareFailureReport(extractFileName(source), reason);
+        if (why != nullptr) {
+            *why = reason;
+        }
         return false;
     }
     return true;
@@ -303,9 +306,17 @@ bool SendModelSession::flgTransfer(const std::string& host, int port) {
             nulStageMessageSet("Preparing " + fileName + "... ", false);
             const int requested = intRequestedPointsRead(grid.cell(kSendColRequested, row));
             const std::string workCopy = context.strWorkFolder + fileName;
-            if (!flgModelEncrypt(path, workCopy, requested)) {
-                nulStageMessageSet("Error Preparing " + remoteName + " file skipped.", true);
-                notSent.push_back(fileName);
+            std::string reason;
+            if (!flgModelEncrypt(path, workCopy, requested, &reason)) {
+                // The log and the final text keep the reason: the message box is gone by
+                // then, and the row's tip shows only to whoever points at it.
+                if (!reason.empty() && reason.back() == '.') {
+                    reason.pop_back();
+                }
+                const std::string skipped = "Error Preparing " + remoteName + " file skipped";
+                nulStageMessageSet(reason.empty() ? skipped + "." : skipped + ": " + reason + ".",
+                                   true);
+                notSent.push_back(reason.empty() ? fileName : fileName + " (" + reason + ")");
                 continue;
             }
             nulStageMessageSet("Transfering " + remoteName + "... ", false);

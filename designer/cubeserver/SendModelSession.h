@@ -63,8 +63,10 @@ public:
                                     std::string& refusal);
     // Writes the protected copy `target` with the requested points and then, only when the
     // copy was made, rewrites the source with them; a message box tells of a failure and
-    // its reason, and a failure leaves the source as it was.
-    bool flgModelEncrypt(const std::string& source, const std::string& target, int requested);
+    // its reason, and a failure leaves the source as it was. `why`, when given, receives that
+    // reason.
+    bool flgModelEncrypt(const std::string& source, const std::string& target, int requested,
+                         std::string* why = nullptr);
     bool flgTransfer(const std::string& host, int port);
 
 protected:

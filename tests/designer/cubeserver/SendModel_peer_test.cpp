@@ -121,9 +121,13 @@ TEST_F(SendModelTest, AModelThatCannotBePreparedIsSkippedAndLeftAsItWas) {
     session->btnSelectionClick();
     EXPECT_EQ(messages.shown().at(0).caption, "Prepare File");
     EXPECT_EQ(session->intStage, kStageFinished);
-    EXPECT_EQ(session->lblProgress[4], "Transfer completed; not sent: broken.vtm.");
+    // The reason stays in the final text and the log after the message box is gone.
+    const std::string reason = "The file " + broken + " does not hold a whole model";
+    EXPECT_EQ(session->lblProgress[4],
+              "Transfer completed; not sent: broken.vtm (" + reason + ").");
     EXPECT_EQ(session->imgStage[4].tag, 31);
-    EXPECT_NE(folders.log("SendModel.log").find("! - Error Preparing broken.vtm file skipped.\r\n"),
+    EXPECT_NE(folders.log("SendModel.log")
+                  .find("! - Error Preparing broken.vtm file skipped: " + reason + ".\r\n"),
               std::string::npos);
 
     EXPECT_EQ(models.read("broken.vtm"), "VT0200\r\nINFO\r\nNCAT\r\n");
@@ -133,9 +137,10 @@ TEST_F(SendModelTest, AModelThatCannotBePreparedIsSkippedAndLeftAsItWas) {
     EXPECT_EQ(points, 0);
 }
 
-// The shipped example with accented names: the writer's reason is shown, the analyst's file
-// is left byte for byte, and nothing of it reaches the server or stays in the work folder;
-// the example in plain names goes.
+// The shipped example with accented names: the writer's reason is shown in the message box,
+// the row's tip, the log and the final text; the analyst's file is left byte for byte, and
+// nothing of it reaches the server or stays in the work folder; the example in plain names
+// goes.
 TEST_F(SendModelTest, TheAccentedExampleIsRefusedWithItsReasonAndLeftAsItWas) {
     const std::string accented = test::sourcePath("examples/sales.vtm");
     const std::string accentedCopy = models.write("sales.vtm", readWholeFile(accented));
@@ -145,14 +150,25 @@ TEST_F(SendModelTest, TheAccentedExampleIsRefusedWithItsReasonAndLeftAsItWas) {
     session->btnAcceptanceYesClick();
     ASSERT_EQ(session->sgdSelectionFiles.dataRowCount(), 2);
 
+    const std::string reason =
+        "The text \"Pralin\xC3\xA9s\" cannot be carried by a protected copy: it holds "
+        "\"\xC3\xA9\", and a protected copy holds only the characters from the blank to "
+        "\"~\"";
+    EXPECT_EQ(session->strRowRefusal(1), reason + ".");
+    EXPECT_EQ(session->strRowRefusal(2), "");
     messages.expect(
         "Fatal error encountered while attempting to prepare file sales.vtm for transmission."
-        "\r\rThe text \"Pralin\xC3\xA9s\" cannot be carried by a protected copy: it holds "
-        "\"\xC3\xA9\", and a protected copy holds only the characters from the blank to "
-        "\"~\".");
+        "\r\r" +
+        reason + ".");
     session->btnSelectionClick();
     EXPECT_EQ(messages.shown().at(0).caption, "Prepare File");
-    EXPECT_EQ(session->lblProgress[4], "Transfer completed; not sent: sales.vtm.");
+    EXPECT_EQ(session->lblProgress[4], "Transfer completed; not sent: sales.vtm (" + reason + ").");
+    const std::string log = folders.log("SendModel.log");
+    EXPECT_NE(log.find("! - Error Preparing sales.vtm file skipped: " + reason + ".\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("! - Transfer completed; not sent: sales.vtm (" + reason + ").\r\n"),
+              std::string::npos);
     EXPECT_EQ(models.read("sales.vtm"), readWholeFile(accented));
     EXPECT_FALSE(fileExists(sites.cube.home(kCubeUser) + "input/sales.vtm"));
     EXPECT_FALSE(fileExists(folders.program.file("Temp/sales.vtm")));
