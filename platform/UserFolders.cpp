@@ -35,6 +35,10 @@ std::string userFolder(const char* variable, const char* underHome) {
 
 }  // namespace
 
+std::string userHomeFolder() {
+    return absoluteFolderVariable("HOME");
+}
+
 std::string userConfigFolder() {
     return userFolder("XDG_CONFIG_HOME", ".config/");
 }

@@ -7,6 +7,9 @@
 
 namespace vantorell {
 
+// "$HOME/", when it holds an absolute path.
+std::string userHomeFolder();
+
 // "$XDG_CONFIG_HOME/", else "$HOME/.config/"; a variable counts only when it holds an
 // absolute path.
 std::string userConfigFolder();

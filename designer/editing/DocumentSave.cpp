@@ -10,6 +10,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageService.h"
+#include "platform/UserFolders.h"
 
 namespace vantorell {
 namespace {
@@ -21,6 +22,21 @@ public:
         return request.buttons & kButtonOk ? MessageAnswer::Ok : MessageAnswer::Cancel;
     }
 };
+
+// Where a Save As starts: at the model's own file, or, where no file can be made in its folder
+// (a new model or an example of a system-wide install), under its name in the user's home.
+void saveAsStartSet(FileDialogRequest& request, const std::string& currentFile) {
+    request.fileName = currentFile;
+    const std::string folder = extractFilePath(currentFile);
+    if (folder.empty() || folderTakesFiles(folder)) {
+        return;
+    }
+    const std::string home = userHomeFolder();
+    if (!home.empty()) {
+        request.initialFolder = home;
+        request.fileName = home + extractFileName(currentFile);
+    }
+}
 
 // Categories named at most in the warning about shares the file does not keep.
 constexpr std::size_t kLostSharesNamed = 10;
@@ -148,10 +164,10 @@ bool DocumentSave::flgSaveWrite(const std::string& fileName, std::string checksu
 bool DocumentSave::flgFileSaveAs() {
     FileDialogRequest request;
     request.title = "Save As";
-    request.fileName = strCurrentFile;
     request.filter = "Vantorell Model (*.vtm)|*.vtm|Vantorell Template (*.vtt)|*.vtt";
     request.filterIndex = 1;
     request.initialFolder = editors_.strProgramFolder;
+    saveAsStartSet(request, strCurrentFile);
     request.defaultExtension = kModelExtension;
     request.overwritePrompt = true;
     // A model that cannot be written, or that the user takes back, is settled before a name

@@ -15,6 +15,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "tests/support/ModelBuilder.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/SmallModel.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDocument.h"
@@ -506,6 +507,28 @@ TEST_F(DocumentCommandsTest, TheImportCommandAsksForAFileFirst) {
     dialogs.queue(path);
     doc.mnuFileImportClick();
     EXPECT_EQ(dialog.asked, (std::vector<std::string>{path}));
+}
+
+// A new model of a system-wide install, or one of its examples, lies in a folder the user
+// cannot write: Save As starts in the user's home under the model's name instead.
+TEST_F(DocumentCommandsTest, SaveAsStartsInTheHomeFolderWhereTheModelsFolderTakesNoFile) {
+    TempFolder home;
+    const test::ScopedEnvironment environment({{"HOME", home.path()}});
+    // A folder that is not there takes no file, even for root, who ignores the modes.
+    for (const std::string& name : {std::string("~untitled~.vtm"), std::string("Sales.vtm")}) {
+        doc.strCurrentFile = program.file("unwritable/") + name;
+        dialogs.queue(std::nullopt);
+        EXPECT_FALSE(doc.flgFileSaveAs());
+        const FileDialogRequest& request = dialogs.asked().back();
+        EXPECT_EQ(request.initialFolder, home.path()) << name;
+        EXPECT_EQ(request.fileName, home.file(name));
+    }
+    // Where the folder takes files, the dialog starts at the model's own file.
+    doc.strCurrentFile = program.file("Sales.vtm");
+    dialogs.queue(std::nullopt);
+    EXPECT_FALSE(doc.flgFileSaveAs());
+    EXPECT_EQ(dialogs.asked().back().fileName, program.file("Sales.vtm"));
+    EXPECT_EQ(dialogs.asked().back().initialFolder, program.path());
 }
 
 TEST_F(DocumentCommandsTest, TheOpenCommandAsksForAModelOrAList) {
