@@ -75,6 +75,14 @@ bool folderTakesFiles(const std::string& folder) {
     return true;
 }
 
+std::string folderForSaving(const std::string& folder) {
+    if (folderTakesFiles(folder)) {
+        return folder;
+    }
+    const std::string home = userHomeFolder();
+    return home.empty() ? folder : home;
+}
+
 bool privateFolderCreate(const std::string& folder) {
     if (folder.empty()) {
         return false;

@@ -30,6 +30,10 @@ std::string userProgramRuntimeFolder();
 // access lists and a user whose rights differ from the process's real ones.
 bool folderTakesFiles(const std::string& folder);
 
+// Where the user can save: `folder` (ending in "/") where it takes files, else the user's home
+// folder (a system-wide install's own folder, say); `folder` when there is no home either.
+std::string folderForSaving(const std::string& folder);
+
 // Creates the folder with the missing folders above it, those made readable by the user
 // only (mode 0700). True when the folder exists afterwards.
 bool privateFolderCreate(const std::string& folder);

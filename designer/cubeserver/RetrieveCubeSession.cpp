@@ -9,6 +9,7 @@
 #include "designer/model/rtnFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageService.h"
+#include "platform/UserFolders.h"
 #include "transport/FtpCli/FtpServerNames.h"
 
 namespace vantorell {
@@ -32,8 +33,10 @@ void RetrieveCubeSession::nulListClear() {
 
 void RetrieveCubeSession::nulFormShowFields() {
     nulListClear();
-    edtSelectionSaveToDir.text = context.settings->readString(strSettingsSection(), "LastSaveToDir",
-                                                              context.strProgramFolder);
+    // Cubes go beside the program until the user chooses a folder, or to the user's home
+    // where the program folder takes no files.
+    edtSelectionSaveToDir.text = context.settings->readString(
+        strSettingsSection(), "LastSaveToDir", folderForSaving(context.strProgramFolder));
 }
 
 void RetrieveCubeSession::nulFormHideFields() {

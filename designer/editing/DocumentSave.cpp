@@ -28,13 +28,13 @@ public:
 void saveAsStartSet(FileDialogRequest& request, const std::string& currentFile) {
     request.fileName = currentFile;
     const std::string folder = extractFilePath(currentFile);
-    if (folder.empty() || folderTakesFiles(folder)) {
+    if (folder.empty()) {
         return;
     }
-    const std::string home = userHomeFolder();
-    if (!home.empty()) {
-        request.initialFolder = home;
-        request.fileName = home + extractFileName(currentFile);
+    const std::string start = folderForSaving(folder);
+    if (start != folder) {
+        request.initialFolder = start;
+        request.fileName = start + extractFileName(currentFile);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/FileDialogService.h"
 #include "tests/support/CubeSessionFolders.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestMessages.h"
 
 namespace vantorell {
@@ -88,6 +89,24 @@ TEST(CubeEntryNameTest, OnlyTheBaseNameOfAnEntryIsEverUsed) {
     for (const auto& [entry, name] : cases) {
         EXPECT_EQ(strCubeEntryName(entry), name) << entry;
     }
+}
+
+// Until the user chooses a folder, cubes go beside the program, or to the user's home where
+// the program folder takes no files (a system-wide install).
+TEST(RetrieveCubeSaveTo, StartsBesideTheProgramOrInTheHomeFolder) {
+    test::CubeSessionFolders folders;
+    test::TempFolder home;
+    const test::ScopedEnvironment environment({{"HOME", home.path()}});
+    CubeSessionContext context = folders.unreachableContext();
+    RetrieveCubeSession beside{context};
+    beside.FormShow();
+    EXPECT_EQ(beside.edtSelectionSaveToDir.text, folders.program.path());
+
+    // A folder that is not there takes no file, even for root, who ignores the modes.
+    context.strProgramFolder = folders.program.file("unwritable/");
+    RetrieveCubeSession installed{context};
+    installed.FormShow();
+    EXPECT_EQ(installed.edtSelectionSaveToDir.text, home.path());
 }
 
 }  // namespace
