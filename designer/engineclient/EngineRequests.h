@@ -31,6 +31,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised when the engine deciphered a file whose check value does not match its body: the
+// output was written, but its content cannot be trusted. The message names the input file.
+class DamagedFileError : public std::runtime_error {
+public:
+    explicit DamagedFileError(const std::string& inputFile)
+        : std::runtime_error("The file " + inputFile +
+                             " is damaged: its content cannot be trusted."),
+          inputFile_(inputFile) {}
+
+    const std::string& inputFile() const { return inputFile_; }
+
+private:
+    std::string inputFile_;
+};
+
+// The engine's exit status for a deciphered file that is damaged.
+inline constexpr int kEngineStatusDamaged = 4;
+
 enum class CipherDirection { Decipher, Encipher };
 
 // "\"<folder>tqmx01.exe\" -BK7#LmmP -f\"<folder>control.bec\" -d" (or " -e"); the control
@@ -51,7 +69,8 @@ std::string strEngineRequestFolder(const std::string& programFolder);
 // Debug messages go out under bit 2048 of `debugFlags`.
 // "control.bec" is created with mode 0600 and, since it holds the password, deleted as soon
 // as the engine has ended, whatever the outcome.
-// True when the engine started, ended and reported success (exit status 0).
+// True when the engine started, ended and reported success (exit status 0). Raises
+// DamagedFileError when the engine reports the input damaged; the output stays.
 bool flgRunDecryption(const std::string& programFolder, const std::string& inputFile,
                       const std::string& outputFile, const std::string& password,
                       const std::string& secondKey, int debugFlags);
