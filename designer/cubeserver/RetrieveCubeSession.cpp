@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "designer/engineclient/DamagedFileError.h"
 #include "designer/engineclient/EngineCommands.h"
-#include "designer/engineclient/EngineRequests.h"
 #include "designer/model/rtnFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageService.h"

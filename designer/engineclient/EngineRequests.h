@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "designer/engineclient/DamagedFileError.h"
 #include "designer/engineclient/ProgramStarter.h"
 
 namespace vantorell {
@@ -29,21 +30,6 @@ inline constexpr std::size_t kControlLineLimit = 255;
 class EngineRequestError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// Raised when the engine deciphered a file whose check value does not match its body: the
-// output was written, but its content cannot be trusted. The message names the input file.
-class DamagedFileError : public std::runtime_error {
-public:
-    explicit DamagedFileError(const std::string& inputFile)
-        : std::runtime_error("The file " + inputFile +
-                             " is damaged: its content cannot be trusted."),
-          inputFile_(inputFile) {}
-
-    const std::string& inputFile() const { return inputFile_; }
-
-private:
-    std::string inputFile_;
 };
 
 // The engine's exit status for a deciphered file that is damaged.

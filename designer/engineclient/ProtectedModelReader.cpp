@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "designer/engineclient/DamagedFileError.h"
 #include "designer/engineclient/EngineRequests.h"
 #include "designer/model/FileKey.h"
 #include "designer/model/ModelFileError.h"
