@@ -12,7 +12,9 @@ int runBatch(const StartupState& state) {
                      kArgumentLimit, argument.c_str());
     }
     const BatchResult result = RunControlFile(state.cipher);
-    if (result.status != BatchStatus::Ran) {
+    if (result.status == BatchStatus::Damaged) {
+        std::fprintf(stderr, "tqmx01: %s\n", result.message.c_str());
+    } else if (result.status != BatchStatus::Ran) {
         std::fprintf(stderr, "tqmx01: nothing was written: %s\n", result.message.c_str());
     }
     return static_cast<int>(result.status);

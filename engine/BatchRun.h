@@ -6,7 +6,8 @@
 namespace vantorell::engine {
 
 // The whole batch run of a start-up state: arguments that were too long to read are named,
-// a failure goes to standard error as one line. Returns the exit status (BatchStatus).
+// a failure goes to standard error as one line (for a damaged file, with the stored and the
+// computed check value). Returns the exit status (BatchStatus).
 int runBatch(const StartupState& state);
 
 }  // namespace vantorell::engine

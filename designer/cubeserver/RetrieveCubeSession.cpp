@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "designer/engineclient/DamagedFileError.h"
 #include "designer/engineclient/EngineCommands.h"
 #include "designer/model/rtnFiles.h"
 #include "platform/FileSystem.h"
@@ -207,6 +208,14 @@ bool RetrieveCubeSession::flgCubeDecrypt(const std::string& downloadedFile,
         // The engine's own verdict: a cube it could not decipher is no success.
         return flgDecryptCube(context.strProgramFolder, downloadedFile, metPassword.text, "",
                               targetFile);
+    } catch (const DamagedFileError&) {
+        showMessage(kRetrieveCubeCaption,
+                    "The cube " + extractFileName(targetFile) +
+                        " is damaged: its content cannot be trusted. What could be deciphered "
+                        "was written to " +
+                        targetFile + ".",
+                    MessageIcon::Error);
+        return false;
     } catch (const std::exception& e) {
         // A name or folder the engine's request cannot carry: the reason tells which.
         nulPrepareFailureReport(extractFileName(targetFile), e.what());

@@ -20,7 +20,7 @@ std::string strUpdaterCommandLine(const std::string& programFolder);
 // program folder and removed once the engine has ended. An empty password does nothing at
 // all. True when the engine ran and reported success. Raises EngineRequestError when a
 // value cannot reach the engine or the control file cannot be written; nothing is started
-// then.
+// then. Raises DamagedFileError when the engine finds the cube damaged; the output stays.
 bool flgDecryptCube(const std::string& programFolder, const std::string& inputFile,
                     const std::string& password, const std::string& secondKey,
                     const std::string& outputFile);

@@ -46,9 +46,9 @@ std::string checkedCommandLine(const std::string& programFolder, CipherDirection
 }
 
 // Writes the control file into the request folder, runs the engine there and removes the
-// control file again.
-bool runEngine(const std::string& programFolder, const std::string& requestFolder,
-               const std::vector<std::string>& lines, CipherDirection direction, int debugFlags) {
+// control file again. Gives the engine's exit status, or -1 when it did not start or end.
+int runEngine(const std::string& programFolder, const std::string& requestFolder,
+              const std::vector<std::string>& lines, CipherDirection direction, int debugFlags) {
     const std::string commandLine = checkedCommandLine(programFolder, direction, requestFolder);
     std::string bytes;
     for (const std::string& line : lines) {
@@ -80,7 +80,7 @@ bool runEngine(const std::string& programFolder, const std::string& requestFolde
     if (direction == CipherDirection::Decipher) {
         nulDebugMessage("Decryption program run", kDebugEngineRun, debugFlags);
     }
-    return result.startError == 0 && result.ended && result.exitCode == 0;
+    return result.startError == 0 && result.ended ? result.exitCode : -1;
 }
 
 }  // namespace
@@ -120,7 +120,12 @@ bool flgRunDecryption(const std::string& programFolder, const std::string& input
     if (outputFile == kTempDataFile) {
         deleteFile(requestFolder + kTempDataFile);
     }
-    return runEngine(programFolder, requestFolder, lines, CipherDirection::Decipher, debugFlags);
+    const int status =
+        runEngine(programFolder, requestFolder, lines, CipherDirection::Decipher, debugFlags);
+    if (status == kEngineStatusDamaged) {
+        throw DamagedFileError(inputFile);
+    }
+    return status == 0;
 }
 
 bool flgRunEncryption(const std::string& programFolder, const std::string& targetFile,
@@ -136,7 +141,7 @@ bool flgRunEncryption(const std::string& programFolder, const std::string& targe
     const std::string requestFolder = strEngineRequestFolder(programFolder);
     bool ran = false;
     try {
-        ran = runEngine(programFolder, requestFolder, lines, CipherDirection::Encipher, 0);
+        ran = runEngine(programFolder, requestFolder, lines, CipherDirection::Encipher, 0) == 0;
     } catch (...) {
         deleteFile(requestFolder + kTempDataFile);
         throw;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "designer/engineclient/DamagedFileError.h"
 #include "designer/engineclient/ProgramStarter.h"
 
 namespace vantorell {
@@ -31,6 +32,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The engine's exit status for a deciphered file that is damaged.
+inline constexpr int kEngineStatusDamaged = 4;
+
 enum class CipherDirection { Decipher, Encipher };
 
 // "\"<folder>tqmx01.exe\" -BK7#LmmP -f\"<folder>control.bec\" -d" (or " -e"); the control
@@ -51,7 +55,8 @@ std::string strEngineRequestFolder(const std::string& programFolder);
 // Debug messages go out under bit 2048 of `debugFlags`.
 // "control.bec" is created with mode 0600 and, since it holds the password, deleted as soon
 // as the engine has ended, whatever the outcome.
-// True when the engine started, ended and reported success (exit status 0).
+// True when the engine started, ended and reported success (exit status 0). Raises
+// DamagedFileError when the engine reports the input damaged; the output stays.
 bool flgRunDecryption(const std::string& programFolder, const std::string& inputFile,
                       const std::string& outputFile, const std::string& password,
                       const std::string& secondKey, int debugFlags);

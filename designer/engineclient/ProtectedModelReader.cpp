@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "designer/engineclient/DamagedFileError.h"
 #include "designer/engineclient/EngineRequests.h"
 #include "designer/model/FileKey.h"
 #include "designer/model/ModelFileError.h"
@@ -23,8 +24,15 @@ RecordSource openModelFile(const std::string& programFolder, const std::string& 
     const std::string tempFile = strEngineRequestFolder(programFolder) + kTempDataFile;
     // The engine runs in the request folder: a relative name would be taken from there.
     const std::string input = std::filesystem::absolute(fileName).string();
-    const bool ran =
-        flgRunDecryption(programFolder, input, kTempDataFile, password, secondKey, debugMask);
+    bool ran = false;
+    try {
+        ran = flgRunDecryption(programFolder, input, kTempDataFile, password, secondKey, debugMask);
+    } catch (const DamagedFileError&) {
+        // Its records would read as a model all the same, with values nobody wrote.
+        deleteFile(tempFile);
+        throw ModelFileError("The model file \"" + fileName +
+                             "\" is damaged: its content cannot be trusted, so it was not read.");
+    }
     if (!ran || !fileExists(tempFile)) {
         deleteFile(tempFile);
         throw ModelFileError("The engine program could not decipher the model file \"" + fileName +

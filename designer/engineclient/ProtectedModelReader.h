@@ -17,9 +17,10 @@ namespace vantorell {
 // True when the file was read to its "END" and every identifier it refers to was found; a
 // file that ends early or holds an unknown record at the top level gives false. On success
 // `requestedPoints` takes the "OUT" value when the file has one; otherwise it is untouched.
-// Raises ModelFileError for a file that cannot be read or deciphered and for a number that
-// does not convert (the message names the record and its line), EngineRequestError when the
-// password or file name cannot be passed to the engine.
+// Raises ModelFileError for a file that cannot be read or deciphered, for a protected file
+// that the engine finds damaged and for a number that does not convert (the message names
+// the record and its line), EngineRequestError when the password or file name cannot be
+// passed to the engine.
 // Debug messages go out for the bits set in `debugMask`.
 bool flgReadFile(const std::string& programFolder, const std::string& fileName,
                  const std::string& password, const std::string& secondKey, int debugMask,

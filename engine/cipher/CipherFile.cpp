@@ -154,12 +154,12 @@ int parseCheckValue(const std::string& text) {
     return value;
 }
 
-void decipher(const CipherRequest& request, SourceFile& source) {
+CipherResult decipher(const CipherRequest& request, SourceFile& source) {
     const auto nextLine = [&](std::string& line) { return source.readLine(line, kLineLimit); };
     const std::optional<EncipheredHeader> header = ReadEncipheredHeader(nextLine);
     if (!header) {
         copyThrough(request, source);
-        return;
+        return {};
     }
     // Every byte of the body takes more than a character of the file, so a longer length is
     // the file's fault; refused here, it plans no work or memory by it.
@@ -224,6 +224,13 @@ void decipher(const CipherRequest& request, SourceFile& source) {
         }
     }
     output->commit();
+    if (*computed != stored) {
+        return {CipherOutcome::Damaged,
+                request.sourcePath + " is damaged: the stored check value is " +
+                    std::to_string(stored) + ", the computed one " + std::to_string(*computed) +
+                    "; " + request.outputPath + " was written, but its content cannot be trusted"};
+    }
+    return {};
 }
 
 }  // namespace
@@ -245,10 +252,9 @@ CipherResult CipherFile(const CipherRequest& request) {
         SourceFile source(request.sourcePath);
         if (request.direction == CipherDirection::Encipher) {
             encipher(request, source);
-        } else {
-            decipher(request, source);
+            return {};
         }
-        return {};
+        return decipher(request, source);
     } catch (const CipherRunError& e) {
         return {e.outcome(), e.what()};
     } catch (const std::exception& e) {

@@ -47,9 +47,10 @@ struct CipherRequest {
     std::string mismatchReportPath;
 };
 
-// What a run came to. Only Done wrote the output file.
+// What a run came to. Only Done and Damaged wrote the output file.
 enum class CipherOutcome {
     Done,
+    Damaged,  // deciphered, but the check value differs: the output cannot be trusted
     SourceUnreadable,
     SameFile,        // two of source, output and mismatch report name the same file
     KeyRefused,      // a key text is empty, too long or outside the scrambler's domain
@@ -61,10 +62,13 @@ struct CipherResult {
     CipherOutcome outcome = CipherOutcome::Done;
     std::string message;  // what went wrong, for the caller's log; empty on success
     bool ok() const { return outcome == CipherOutcome::Done; }
+    bool wroteOutput() const { return ok() || outcome == CipherOutcome::Damaged; }
 };
 
 // Enciphers or deciphers one file. The output goes to a temporary file in the output's
-// folder and is renamed over the output only on success; a refused run writes nothing.
+// folder and is renamed over the output when the run gets through; a refused run writes
+// nothing. A body whose check value differs from the stored one is deciphered all the same,
+// as callers expect, and the run ends Damaged.
 CipherResult CipherFile(const CipherRequest& request);
 
 }  // namespace vantorell::engine

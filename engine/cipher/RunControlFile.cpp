@@ -15,6 +15,9 @@ BatchResult RunControlFile(const CipherSwitches& switches) {
             break;
     }
     const CipherResult result = CipherFile(decision.request);
+    if (result.outcome == CipherOutcome::Damaged) {
+        return {BatchStatus::Damaged, result.message};
+    }
     if (!result.ok()) {
         return {BatchStatus::CipherFailed, result.message};
     }

@@ -14,6 +14,7 @@ enum class BatchStatus : int {
     NotRun = 1,        // the switches or the control file do not ask for a complete run
     Refused = 2,       // the control file is malformed
     CipherFailed = 3,  // the cipher refused, failed or was told to end; it wrote nothing
+    Damaged = 4,       // the output was deciphered and written, but its check value differs
 };
 
 struct BatchResult {

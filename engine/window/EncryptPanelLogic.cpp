@@ -100,6 +100,13 @@ bool DoEncrypt(const EncryptPanelFields& fields, std::time_t startTime) {
     }
     const CipherResult result =
         CipherFile(encryptPanelRequest(fields, startTimeKeyText(startTime)));
+    if (result.outcome == CipherOutcome::Damaged) {
+        // The target is there, so the user must not take it for the file that was protected.
+        showMessage(kEncryptCaption,
+                    "The file was decrypted, but it is damaged.\r\r" + result.message + ".",
+                    MessageIcon::Error);
+        return false;
+    }
     if (!result.ok()) {
         refuse(fields, result.message);
         return false;

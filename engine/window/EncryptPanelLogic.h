@@ -32,7 +32,8 @@ void ChooseOutput(EncryptPanelFields& fields);
 
 // OK: enciphers or deciphers the source into the target. True when the target was written;
 // otherwise the reason has been shown, nothing was written and the fields stay for another
-// try. The messages never hold the keys.
+// try, or, for a damaged enciphered file, the target was written and the user is told that
+// it cannot be trusted. The messages never hold the keys.
 bool DoEncrypt(const EncryptPanelFields& fields, std::time_t startTime);
 
 // "Version Info" of the window's pop-up menu, in a plain message box.

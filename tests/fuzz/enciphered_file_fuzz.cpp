@@ -37,12 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const BatchResult result = RunControlFile(switches);
 
     const bool ran = result.status == BatchStatus::Ran;
+    const bool damaged = result.status == BatchStatus::Damaged;
     fuzz::require(ran == result.message.empty(), "a run succeeds, or says why not");
-    fuzz::require(ran == fuzz::exists(output), "the output exists exactly when the run succeeded");
-    fuzz::require(result.status == BatchStatus::Ran || result.status == BatchStatus::CipherFailed,
+    fuzz::require((ran || damaged) == fuzz::exists(output),
+                  "the output exists exactly when the run deciphered it");
+    fuzz::require(ran || damaged || result.status == BatchStatus::CipherFailed,
                   "the designer's control file asks for a complete run");
     for (const std::string& name : fuzz::entries(folder)) {
-        fuzz::require(name == "cube.enc" || name == "control.bec" || (ran && name == "cube.mdc") ||
+        fuzz::require(name == "cube.enc" || name == "control.bec" ||
+                          ((ran || damaged) && name == "cube.mdc") ||
                           (mismatchReport && name == "mismatch.txt"),
                       "a run leaves nothing but its output: " + name);
     }

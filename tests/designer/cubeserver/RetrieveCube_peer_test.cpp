@@ -115,6 +115,31 @@ TEST_F(RetrieveCubeTest, ACubeThatDoesNotDecipherIsSkippedAndTheOthersStillCome)
     EXPECT_FALSE(fileExists(target.file("bad.mdc")));
 }
 
+// A body character changed for another that still carries a byte: the engine deciphers the
+// cube but finds it damaged, and the user is told so.
+TEST_F(RetrieveCubeTest, ADamagedCubeIsReportedAsDamaged) {
+    test::installRealEngine(folders.program.path());
+    cube("torn.mdc", test::randomBytes(3'000, 5));
+    std::string bytes = readWholeFile(output("torn.mdc"));
+    const std::size_t at = bytes.find("\nM\n") + 5;
+    bytes[at] = bytes[at] == '#' ? '$' : '#';
+    writeFileAtomically(output("torn.mdc"), bytes);
+    logIn();
+    select({true});
+    session->edtSelectionSaveToDirChange(target.path());
+    messages.expect(
+        "The cube torn.mdc is damaged: its content cannot be trusted. What could be "
+        "deciphered was written to " +
+        target.file("torn.mdc") + ".");
+    session->btnSelectionClick();
+    EXPECT_EQ(session->intStage, kStageFinished);
+    EXPECT_EQ(session->lblProgress[4], "Transfer completed; not retrieved: torn.mdc.");
+    EXPECT_EQ(session->imgStage[4].tag, 31);
+    EXPECT_EQ(messages.shown().back().caption, "Retrieve Cube");
+    EXPECT_EQ(messages.shown().back().icon, MessageIcon::Error);
+    EXPECT_EQ(target.read("torn.mdc").size(), 3'000U);
+}
+
 TEST_F(RetrieveCubeTest, NoCubesEndAtIdentification) {
     logIn();
     EXPECT_EQ(session->intStage, kStageIdentification);

@@ -106,6 +106,31 @@ TEST_F(ProtectedModelTest, CutAfterEveryLineOfTheRecordLayer) {
     expectNoTemporaryFiles();
 }
 
+// A body character changed for another that still carries a byte: the engine deciphers the
+// file, but the reader does not take what came out of it for the model.
+TEST_F(ProtectedModelTest, ADamagedFileIsReportedAsSuchAndNotRead) {
+    test::installRealEngine(program_.path());
+    const std::string file =
+        protectedFile(test::keyedRecordFile(records_, strFileKeyForm(kPassword, true)));
+    std::string bytes = readWholeFile(file);
+    const std::size_t at = bytes.find("\nM\n") + 5;
+    bytes[at] = bytes[at] == '#' ? '$' : '#';
+    models_.write("sent.vte", bytes);
+    ModelArrays m;
+    std::int32_t points = 7;
+    try {
+        readProtected(file, m, points);
+        ADD_FAILURE() << "a damaged file was read";
+    } catch (const ModelFileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The model file \"" + file +
+                      "\" is damaged: its content cannot be trusted, so it was not read.");
+    }
+    EXPECT_EQ(points, 7);
+    EXPECT_TRUE(m.dimensions.empty() && m.categories.empty() && m.measures.empty());
+    expectNoTemporaryFiles();
+}
+
 TEST_F(ProtectedModelTest, AFailedDecipheringIsAnError) {
     const std::string file = models_.write("sent.vte", "whatever");
     program_.write(kTempDataFile, test::joinLines(records_));  // stale output of an earlier run

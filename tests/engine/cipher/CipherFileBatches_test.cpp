@@ -156,7 +156,9 @@ TEST_F(CipherBatches, CheckValueOverAllBatches) {
     const std::size_t at = bodyLine(file, 2 * 2048 + 10) + 1;
     altered[at] = file[at] == '#' ? '$' : '#';
     folder.write("enc", altered);
-    ASSERT_TRUE(CipherFile(request).ok());
+    const CipherResult damaged = CipherFile(request);
+    EXPECT_EQ(damaged.outcome, CipherOutcome::Damaged) << damaged.message;
+    EXPECT_EQ(folder.read("dec").size(), plain.size());
     const std::string stored = file.substr(file.rfind('\n', file.size() - 2) + 1);
     const int computed = std::stoi(stored) ^ file[at] ^ altered[at];
     EXPECT_EQ(folder.read("report"),

@@ -272,15 +272,23 @@ TEST_F(CipherRefusal, WrongKeyGarblesAndAlteredBodyIsReported) {
     CipherRequest report = decipherRequest(folder.file("altered"), folder.file("dec"));
     report.mismatchReport = true;
     report.mismatchReportPath = folder.file("report");
-    ASSERT_TRUE(CipherFile(report).ok());
+    EXPECT_EQ(CipherFile(report).outcome, CipherOutcome::Damaged);
     const std::string stored = enciphered.substr(enciphered.rfind('\n', enciphered.size() - 2) + 1);
     const int computed = std::stoi(stored) ^ enciphered[at] ^ altered[at];
     const std::string storedValue = stored.substr(0, stored.size() - 1);  // without its LF
     EXPECT_EQ(folder.read("report"), std::to_string(computed) + " " + storedValue + "\r\n");
 
-    // Without -w nothing is reported.
+    // Without -w there is no report; the run is damaged all the same, and says so.
     std::filesystem::remove(folder.file("report"));
-    ASSERT_TRUE(CipherFile(decipherRequest(folder.file("altered"), folder.file("dec"))).ok());
+    std::filesystem::remove(folder.file("dec"));
+    const CipherResult damaged =
+        CipherFile(decipherRequest(folder.file("altered"), folder.file("dec")));
+    EXPECT_EQ(damaged.outcome, CipherOutcome::Damaged);
+    EXPECT_NE(damaged.message.find("stored check value is " + storedValue + ", the computed one " +
+                                   std::to_string(computed)),
+              std::string::npos)
+        << damaged.message;
+    EXPECT_EQ(folder.read("dec").size(), plain.size());
     EXPECT_FALSE(std::filesystem::exists(folder.file("report")));
 }
 

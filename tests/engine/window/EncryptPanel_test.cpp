@@ -159,6 +159,36 @@ TEST_F(EncryptPanelTest, RefusalsAreShownAndWriteNothing) {
     EXPECT_EQ(folder.read("old.bin"), "kept as it was");
 }
 
+// A body character changed for another that still carries a byte: the target is written,
+// and the user is told not to trust it.
+TEST_F(EncryptPanelTest, ADamagedFileIsDecryptedAndSaidToBeDamaged) {
+    const std::string plain = test::randomBytes(1000, 9);
+    folder.write("plain.bin", plain);
+    ASSERT_TRUE(DoEncrypt(fields("plain.bin", "plain.enc", false), kStarted));
+    std::string bytes = folder.read("plain.enc");
+    const std::size_t at = bytes.find("\nM\n") + 5;
+    bytes[at] = bytes[at] == '#' ? '$' : '#';
+    folder.write("plain.enc", bytes);
+
+    messages.expectContaining("is damaged");
+    EXPECT_FALSE(DoEncrypt(fields("plain.enc", "back.bin", true), kStarted));
+    ASSERT_EQ(messages.pending(), 0U);
+    const MessageRequest& shown = messages.shown().back();
+    EXPECT_EQ(shown.caption, "File Encryption");
+    EXPECT_EQ(shown.icon, MessageIcon::Error);
+    EXPECT_EQ(shown.text.rfind("The file was decrypted, but it is damaged.\r\r" +
+                                   folder.file("plain.enc") + " is damaged: ",
+                               0),
+              0U)
+        << shown.text;
+    EXPECT_NE(shown.text.find(folder.file("back.bin") + " was written, but its content cannot "
+                                                        "be trusted."),
+              std::string::npos)
+        << shown.text;
+    EXPECT_EQ(shown.text.find(kKey1), std::string::npos);
+    EXPECT_EQ(folder.read("back.bin").size(), plain.size());
+}
+
 TEST_F(EncryptPanelTest, ChoosersFillTheirFieldAndACancelChangesNothing) {
     ScriptedFileDialogService dialogs;
     ScopedFileDialogService installed(dialogs);
