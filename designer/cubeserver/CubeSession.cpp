@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "designer/cubeserver/AccountFile.h"
 #include "designer/cubeserver/ServerLookup.h"
@@ -353,6 +354,27 @@ void CubeSession::nulPrepareFailureReport(const std::string& fileName, const std
                 "Fatal error encountered while attempting to prepare file " + fileName +
                     " for transmission." + (reason.empty() ? "" : "\r\r" + reason),
                 MessageIcon::Error);
+}
+
+namespace {
+
+std::string withoutFinalStop(std::string reason) {
+    if (!reason.empty() && reason.back() == '.') {
+        reason.pop_back();
+    }
+    return reason;
+}
+
+}  // namespace
+
+std::string CubeSession::strSkippedLine(const std::string& skipped, std::string reason) {
+    reason = withoutFinalStop(std::move(reason));
+    return reason.empty() ? skipped + "." : skipped + ": " + reason + ".";
+}
+
+std::string CubeSession::strSkippedName(const std::string& fileName, std::string reason) {
+    reason = withoutFinalStop(std::move(reason));
+    return reason.empty() ? fileName : fileName + " (" + reason + ")";
 }
 
 bool CubeSession::flgTransferFail() {

@@ -200,6 +200,11 @@ protected:
     // followed by the reason when one is known.
     static void nulPrepareFailureReport(const std::string& fileName,
                                         const std::string& reason = "");
+    // A file skipped after a failed preparation, for the log line and the final text: they
+    // keep the reason, as the message box is gone by then. `skipped` is the log's text
+    // without its end ("Error Preparing m.vtm file skipped"); `reason` may be empty.
+    static std::string strSkippedLine(const std::string& skipped, std::string reason);
+    static std::string strSkippedName(const std::string& fileName, std::string reason);
     void nulTimerStop() { tmrStageImageTimer = false; }
     void nulTimerStart() { tmrStageImageTimer = true; }
     void changed() const;

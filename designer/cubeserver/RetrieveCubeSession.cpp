@@ -203,7 +203,8 @@ void RetrieveCubeSession::btnSelectionClick() {
 }
 
 bool RetrieveCubeSession::flgCubeDecrypt(const std::string& downloadedFile,
-                                         const std::string& targetFile) {
+                                         const std::string& targetFile, std::string* why) {
+    std::string reason;
     try {
         // The engine's own verdict: a cube it could not decipher is no success.
         return flgDecryptCube(context.strProgramFolder, downloadedFile, metPassword.text, "",
@@ -215,12 +216,18 @@ bool RetrieveCubeSession::flgCubeDecrypt(const std::string& downloadedFile,
                         "was written to " +
                         targetFile + ".",
                     MessageIcon::Error);
-        return false;
+        reason = "the cube is damaged: its content cannot be trusted; what could be deciphered "
+                 "was written to " +
+                 targetFile;
     } catch (const std::exception& e) {
         // A name or folder the engine's request cannot carry: the reason tells which.
-        nulPrepareFailureReport(extractFileName(targetFile), e.what());
-        return false;
+        reason = e.what();
+        nulPrepareFailureReport(extractFileName(targetFile), reason);
     }
+    if (why != nullptr) {
+        *why = reason;
+    }
+    return false;
 }
 
 bool RetrieveCubeSession::flgTransfer(const std::string& host, int port) {
@@ -249,9 +256,11 @@ bool RetrieveCubeSession::flgTransfer(const std::string& host, int port) {
                 continue;
             }
             nulStageMessageSet("Preparing " + name + "... ", false);
-            if (!flgCubeDecrypt(workCopy, target)) {
-                nulStageMessageSet("Preparation Failed, file " + name + " skipped.", true);
-                notRetrieved.push_back(name);
+            std::string reason;
+            if (!flgCubeDecrypt(workCopy, target, &reason)) {
+                nulStageMessageSet(
+                    strSkippedLine("Preparation Failed, file " + name + " skipped", reason), true);
+                notRetrieved.push_back(strSkippedName(name, reason));
             }
         }
         return flgTransferFinish(notRetrieved, "not retrieved");

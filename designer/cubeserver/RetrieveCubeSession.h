@@ -46,7 +46,9 @@ public:
 
     bool flgAvailability(const std::string& host, int port) override;
     bool flgTransfer(const std::string& host, int port);
-    bool flgCubeDecrypt(const std::string& downloadedFile, const std::string& targetFile);
+    // `why` receives the reason of a failure, where one is known.
+    bool flgCubeDecrypt(const std::string& downloadedFile, const std::string& targetFile,
+                        std::string* why = nullptr);
 
 protected:
     void nulFormShowFields() override;

@@ -310,13 +310,10 @@ bool SendModelSession::flgTransfer(const std::string& host, int port) {
             if (!flgModelEncrypt(path, workCopy, requested, &reason)) {
                 // The log and the final text keep the reason: the message box is gone by
                 // then, and the row's tip shows only to whoever points at it.
-                if (!reason.empty() && reason.back() == '.') {
-                    reason.pop_back();
-                }
-                const std::string skipped = "Error Preparing " + remoteName + " file skipped";
-                nulStageMessageSet(reason.empty() ? skipped + "." : skipped + ": " + reason + ".",
-                                   true);
-                notSent.push_back(reason.empty() ? fileName : fileName + " (" + reason + ")");
+                nulStageMessageSet(
+                    strSkippedLine("Error Preparing " + remoteName + " file skipped", reason),
+                    true);
+                notSent.push_back(strSkippedName(fileName, reason));
                 continue;
             }
             nulStageMessageSet("Transfering " + remoteName + "... ", false);

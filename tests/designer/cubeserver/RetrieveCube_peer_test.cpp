@@ -133,7 +133,17 @@ TEST_F(RetrieveCubeTest, ADamagedCubeIsReportedAsDamaged) {
         target.file("torn.mdc") + ".");
     session->btnSelectionClick();
     EXPECT_EQ(session->intStage, kStageFinished);
-    EXPECT_EQ(session->lblProgress[4], "Transfer completed; not retrieved: torn.mdc.");
+    // The final text and the log keep the reason after the box is gone.
+    const std::string reason =
+        "the cube is damaged: its content cannot be trusted; what could be deciphered was "
+        "written to " +
+        target.file("torn.mdc");
+    EXPECT_EQ(session->lblProgress[4],
+              "Transfer completed; not retrieved: torn.mdc (" + reason + ").");
+    EXPECT_NE(folders.log("RetrieveCube.log")
+                  .find("! - Preparation Failed, file torn.mdc skipped: " + reason + ".\r\n"),
+              std::string::npos)
+        << folders.log("RetrieveCube.log");
     EXPECT_EQ(session->imgStage[4].tag, 31);
     EXPECT_EQ(messages.shown().back().caption, "Retrieve Cube");
     EXPECT_EQ(messages.shown().back().icon, MessageIcon::Error);

@@ -126,7 +126,9 @@ TEST_F(RetrieveCubeDialog, ALongNameKeepsTheDialogsSizeAndIsRefusedWithItsReason
     EXPECT_EQ(messages.shown().at(0).caption, "Prepare File");
     EXPECT_EQ(dialog->session.intStage, kStageFinished);
     EXPECT_EQ(dialog->session.lblProgress[kStageTransfer],
-              "Transfer completed; not retrieved: " + name + ".");
+              "Transfer completed; not retrieved: " + name +
+                  " (The input file name cannot be passed to the engine program: it is longer "
+                  "than 255 characters).");
     // The message is shortened in the progress text and whole in its tool tip.
     EXPECT_EQ(dialog->stages->lblProgress[kStageTransfer]->toolTip().toStdString(),
               dialog->session.lblProgress[kStageTransfer]);
