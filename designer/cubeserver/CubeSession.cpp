@@ -14,6 +14,7 @@
 #include "platform/MessageService.h"
 #include "platform/eventloop/TerminationRequest.h"
 #include "transport/FtpCli/FtpTypes.h"
+#include "transport/WSocket/FailureWords.h"
 
 namespace vantorell {
 
@@ -28,6 +29,20 @@ std::string strNamesList(const std::vector<std::string>& names) {
 std::string strReplyMessage(const std::string& head, const std::string& reply) {
     return head + reply + (!reply.empty() && reply.back() == '.' ? "" : ".");
 }
+
+namespace {
+
+// A log line holds one message: the plain words that a message shows after an empty line
+// follow it on the same line, in parentheses.
+std::string strLogLine(const std::string& message) {
+    const std::size_t gap = message.find("\n\n");
+    if (gap == std::string::npos) {
+        return message;
+    }
+    return message.substr(0, gap) + " (" + message.substr(gap + 2) + ")";
+}
+
+}  // namespace
 
 CubeSession::CubeSession(CubeDialogKind kind, std::string caption, const std::string& logName,
                          CubeSessionContext sessionContext)
@@ -207,7 +222,7 @@ void CubeSession::nulStageReset() {
 }
 
 void CubeSession::nulStageMessageSet(const std::string& message, bool failure) {
-    nulLog("! - " + message);
+    nulLog("! - " + strLogLine(message));
     const int lit = failure ? kStatusFailureOn : kStatusSuccessOn;
     switch (intStage) {
         case kStageIdentification:
@@ -280,7 +295,7 @@ void CubeSession::nulRequestCheck(bool succeeded, const std::string& prefix) con
     if (!succeeded || !ftpClient.ErrorMessage().empty()) {
         const std::string reply =
             ftpClient.ErrorMessage().empty() ? "the request failed" : ftpClient.ErrorMessage();
-        throw transport::FtpException(prefix + reply);
+        throw transport::FtpException(strFtpFailure(prefix + reply));
     }
 }
 
@@ -378,14 +393,20 @@ std::string CubeSession::strSkippedName(const std::string& fileName, std::string
 }
 
 bool CubeSession::flgTransferFail() {
-    nulStageFailed(terminationRequested()
-                       ? std::string("Transfer cancelled: the program is ending.")
-                       : strReplyMessage("Transfer failed, ", ftpClient.ErrorMessage()));
+    nulStageFailed(
+        terminationRequested()
+            ? std::string("Transfer cancelled: the program is ending.")
+            : strFtpFailure(strReplyMessage("Transfer failed, ", ftpClient.ErrorMessage())));
     return false;
 }
 
-std::string CubeSession::strLookup() const {
-    return strFTPServerUrlGet(*context.transfer, context.address.strLookupUrl, lookupDeadline);
+std::string CubeSession::strLookup() {
+    return strFTPServerUrlGet(*context.transfer, context.address.strLookupUrl, lookupDeadline,
+                              &strLookupFailure);
+}
+
+std::string CubeSession::strFtpFailure(const std::string& message) const {
+    return transport::WithFailureWords(message, ftpClient.FailureText());
 }
 
 void CubeSession::nulServerFound(const std::string& host) {
@@ -412,7 +433,8 @@ void CubeSession::btnIdentificationClick() {
 }
 
 void CubeSession::ftpServerInvalidHost() {
-    nulStageFailed("Host not found, check your internet connection and try again.");
+    nulStageFailed(transport::WithFailureWords(
+        "Host not found, check your internet connection and try again.", strLookupFailure));
 }
 
 bool CubeSession::flgAuthenticate(const std::string& host, int port) {

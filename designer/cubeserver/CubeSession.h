@@ -84,6 +84,8 @@ public:
     std::string strServerStatus;
     int intCubesAvailable = 0;
     std::string strServerHost;  // found by the last lookup
+    // Why the last lookup found no host, in plain words, when its connection failed.
+    std::string strLookupFailure;
     transport::TFtpClient ftpClient;
     // The unit of the pause before each connection, and how long a lookup may take.
     std::chrono::milliseconds pauseUnit = kPauseUnit;
@@ -167,7 +169,11 @@ protected:
     std::string strPassword() const;
     // A remote folder or file name with its tokens replaced.
     std::string strRemoteName(const std::string& text, const std::string& fileName = "") const;
-    std::string strLookup() const;
+    // Looks the server up; the host, or empty with strLookupFailure set.
+    std::string strLookup();
+    // A message about a failed request of the FTP client, with the client's plain words
+    // for a failed connection after an empty line.
+    std::string strFtpFailure(const std::string& message) const;
 
     void nulLog(const std::string& line) const;
     // Configures the client and logs `head` with its settings; a blank line first with

@@ -102,7 +102,8 @@ bool RetrieveCubeSession::flgAvailability(const std::string& host, int port) {
         return true;
     } catch (const std::exception&) {
         deleteFile(listing);
-        nulStageFailed(strReplyMessage("Availability failed, ", ftpClient.ErrorMessage()));
+        nulStageFailed(
+            strFtpFailure(strReplyMessage("Availability failed, ", ftpClient.ErrorMessage())));
         return false;
     }
 }

@@ -47,7 +47,12 @@ std::string strFtpHostFromLookupPage(const std::string& body) {
 }
 
 std::string strFTPServerUrlGet(const TransferSettings& transfer, const std::string& lookupUrl,
-                               std::chrono::milliseconds deadline) {
+                               std::chrono::milliseconds deadline, std::string* failure) {
+    std::string words;
+    if (failure == nullptr) {
+        failure = &words;
+    }
+    failure->clear();
     try {
         transport::THttpCli http;
         http.SetProxy(transfer.strHTTPProxyAddress);
@@ -61,11 +66,17 @@ std::string strFTPServerUrlGet(const TransferSettings& transfer, const std::stri
             waitForMessagesUntil([&http] { return http.State() == transport::httpReady; },
                                  std::chrono::steady_clock::now() + deadline);
         if (end != WaitEnd::Done) {
-            http.Abort();
+            if (end == WaitEnd::Deadline) {
+                http.AbortTimedOut(deadline);
+            } else {
+                http.Abort();
+            }
+            *failure = http.FailureText();
             return std::string();
         }
         // Every failure of the client's own has set a status of 400 or more.
         if (http.StatusCode() >= 400) {
+            *failure = http.FailureText();
             return std::string();
         }
         return strFtpHostFromLookupPage(page.text());

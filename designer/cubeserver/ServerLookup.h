@@ -24,8 +24,11 @@ std::string strFtpHostFromLookupPage(const std::string& body);
 // Fetches the page at `lookupUrl` through the HTTP proxy of the transfer settings (whether or
 // not proxy use is on; no proxy address means a direct connection) and returns the host it
 // names. Empty for every failure: no network, no page, no markers, a page longer than
-// kLookupPageLimit, no whole answer within `deadline`.
+// kLookupPageLimit, no whole answer within `deadline`. A failed connection (the page's
+// server, or the proxy, not reached or timed out) is told in plain words in `failure`, when
+// given; it is emptied for every other end.
 std::string strFTPServerUrlGet(const TransferSettings& transfer, const std::string& lookupUrl,
-                               std::chrono::milliseconds deadline = kLookupDeadline);
+                               std::chrono::milliseconds deadline = kLookupDeadline,
+                               std::string* failure = nullptr);
 
 }  // namespace vantorell

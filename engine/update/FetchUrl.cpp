@@ -19,7 +19,8 @@ bool validPort(const std::string& text) {
            value <= 65535;
 }
 
-bool fetchHttp(const std::string& address, StagingFile& file, const TransferSettings& held) {
+bool fetchHttp(const std::string& address, StagingFile& file, const TransferSettings& held,
+               std::string& failure) {
     transport::THttpCli http;
     http.SetURL(address);
     http.SetRcvdStream(&file.stream());
@@ -28,12 +29,14 @@ bool fetchHttp(const std::string& address, StagingFile& file, const TransferSett
     try {
         http.Get();
     } catch (const std::exception&) {
+        failure = http.FailureText();
         return false;
     }
     return true;
 }
 
-bool fetchFtp(const FtpAddress& where, StagingFile& file, const TransferSettings& held) {
+bool fetchFtp(const FtpAddress& where, StagingFile& file, const TransferSettings& held,
+              std::string& failure) {
     transport::TFtpClient ftp;
     transport::FtpAimAtServer(ftp, where.host, where.port, held.ftpUser, held.useProxy,
                               held.ftpProxyHost, held.ftpProxyPort);
@@ -43,6 +46,8 @@ bool fetchFtp(const FtpAddress& where, StagingFile& file, const TransferSettings
     ftp.SetLocalStream(&file);
     // Each step needs the one before; the first that fails ends the fetch.
     const bool fetched = ftp.Connect() && ftp.TypeBinary() && ftp.Cwd() && ftp.Get();
+    // Taken before the QUIT, which starts a request of its own.
+    failure = fetched ? std::string() : ftp.FailureText();
     if (ftp.Connected()) {
         ftp.Quit();
     }
@@ -75,7 +80,12 @@ std::optional<FtpAddress> splitFtpAddress(const std::string& rest) {
 }
 
 bool FetchUrl(const std::string& address, const std::string& target, const TransferSettings& held,
-              const DownloadCheck& check) {
+              const DownloadCheck& check, std::string* failure) {
+    std::string words;
+    if (failure == nullptr) {
+        failure = &words;
+    }
+    failure->clear();
     const bool http = StartsWith(address, "http://");
     std::optional<FtpAddress> ftp;
     if (!http && StartsWith(address, "ftp://")) {
@@ -86,7 +96,8 @@ bool FetchUrl(const std::string& address, const std::string& target, const Trans
     }
     try {
         StagingFile file(target, check);
-        const bool fetched = http ? fetchHttp(address, file, held) : fetchFtp(*ftp, file, held);
+        const bool fetched =
+            http ? fetchHttp(address, file, held, *failure) : fetchFtp(*ftp, file, held, *failure);
         return fetched && file.commit();
     } catch (const std::runtime_error&) {
         // The staging file could not be made.

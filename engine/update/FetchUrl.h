@@ -28,8 +28,9 @@ std::optional<FtpAddress> splitFtpAddress(const std::string& rest);
 // the whole document, of at least kSmallestComponent bytes and matching `check`; otherwise
 // the target is left as it was. HTTP goes through the held HTTP proxy whenever its host is
 // set; FTP through the FTP proxy (the server named in the user name) when the held flag
-// says so.
+// says so. When the fetch failed on a connection, `failure` (when given) gets that in plain
+// words; else it is emptied.
 bool FetchUrl(const std::string& address, const std::string& target, const TransferSettings& held,
-              const DownloadCheck& check = {});
+              const DownloadCheck& check = {}, std::string* failure = nullptr);
 
 }  // namespace vantorell::engine

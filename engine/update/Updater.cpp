@@ -8,6 +8,7 @@
 #include "engine/update/UpdaterRegistry.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageService.h"
+#include "transport/WSocket/FailureWords.h"
 
 namespace vantorell::engine {
 
@@ -42,8 +43,10 @@ void Updater::UpdateDoClick(DownloadPanelState& panel) {
     const std::string file = programFolder_ + kUpdateDescriptionFile;
     deleteFile(file);
     const std::string address = panel.url;
-    if (!FetchUrl(address, file, held_)) {
-        panel.masterResult = "Update process failure. Please contact Orvane Dovozerodi.";
+    std::string failure;
+    if (!FetchUrl(address, file, held_, {}, &failure)) {
+        panel.masterResult = transport::WithFailureWords(
+            "Update process failure. Please contact Orvane Dovozerodi.", failure);
         panel.checkEnabled = true;
         return;
     }

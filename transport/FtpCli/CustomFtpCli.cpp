@@ -141,6 +141,28 @@ void TCustomFtpCli::SetErrorMessage() {
     }
 }
 
+void TCustomFtpCli::NetFailure(const std::string& Words) {
+    if (FErrorMessage.empty()) {
+        FFailureText = Words;
+    }
+}
+
+TFailurePlace TCustomFtpCli::ServerPlace() const {
+    const bool proxy = FConnectionType == ftpProxy;
+    return TFailurePlace{proxy ? FProxyServer : FHostName,
+                         proxy && !FProxyPort.empty() ? FProxyPort : FPort,
+                         proxy || FServerInUserName};
+}
+
+TFailurePlace TCustomFtpCli::ConnectPlace() const {
+    const bool socks = FConnectionType == ftpSocks4 || FConnectionType == ftpSocks4A ||
+                       FConnectionType == ftpSocks5;
+    if (socks && !FSocksServer.empty()) {
+        return TFailurePlace{FSocksServer, FSocksPort, true};
+    }
+    return ServerPlace();
+}
+
 void TCustomFtpCli::HandleError(const std::string& Msg) {
     ++FErrorCount;
     FLastMisuse = Msg;
@@ -254,6 +276,7 @@ void TCustomFtpCli::ExecAsync(TFtpRequest RqType, TFtpFct Step, const std::strin
         FRequestType = RqType;
         // Inside a sequence the first failing reply of any step stays.
         FErrorMessage.clear();
+        FFailureText.clear();
     }
     FAccepted.Set(Accepted);
     FRequestDoneFlag = false;
@@ -438,6 +461,7 @@ void TCustomFtpCli::OpenAsync() {
     if (!FHighLevelFlag) {
         FRequestType = ftpOpenAsync;
         FErrorMessage.clear();
+        FFailureText.clear();
     }
     FRequestDoneFlag = false;
     FReplies.Reset();
@@ -458,6 +482,7 @@ void TCustomFtpCli::OpenAsync() {
 
 void TCustomFtpCli::ControlSocketDnsLookupDone(TWord Error) {
     if (Error != 0) {
+        NetFailure(SocketFailureWords(ServerPlace(), Error));
         FailRequest(500, "500 " + FtpSocketErrorText(Error, FSocksErrorText), Error);
         return;
     }
@@ -486,6 +511,7 @@ void TCustomFtpCli::ControlSocketSessionConnected(TWord Error) {
         return;
     }
     FNextRequest = nullptr;
+    NetFailure(ConnectFailureWords(ConnectPlace(), Error, FSocksErrorText));
     FailRequest(500, "500 " + FtpSocketErrorText(Error, FSocksErrorText), Error);
     if (FControlSocket->State() != wsClosed) {
         FControlSocket->Close();
@@ -589,6 +615,7 @@ void TCustomFtpCli::ControlSocketSessionClosed(TWord Error) {
         StateChange(ftpInternalReady);
     }
     if (Error != 0) {
+        NetFailure(SocketFailureWords(ServerPlace(), Error));
         FLastResponse =
             "500 Control connection closed. " + FtpSocketErrorText(Error, FSocksErrorText);
         FStatusCode = 500;
@@ -651,6 +678,7 @@ void TCustomFtpCli::HighLevelAsync(TFtpRequest RqType, TFtpFctSet Fcts) {
     FHighLevelFlag = true;
     FLastResponse.clear();
     FErrorMessage.clear();
+    FFailureText.clear();
     FNextRequest = nullptr;
     FFirstStep = true;
     DoHighLevelAsync();

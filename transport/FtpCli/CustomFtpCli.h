@@ -22,6 +22,7 @@
 #include "transport/FtpCli/FtpStepSequence.h"
 #include "transport/FtpCli/FtpStreams.h"
 #include "transport/FtpCli/FtpTypes.h"
+#include "transport/WSocket/FailureWords.h"
 #include "transport/WSocket/HiddenWindow.h"
 #include "transport/WSocket/WSocket.h"
 
@@ -110,6 +111,9 @@ public:
     void SetProxyServer(const std::string& Value) { FProxyServer = Value; }
     const std::string& ProxyPort() const { return FProxyPort; }
     void SetProxyPort(const std::string& Value) { FProxyPort = Value; }
+    // HostName and Port are those of a proxy that learns the server from the user name.
+    bool ServerInUserName() const { return FServerInUserName; }
+    void SetServerInUserName(bool Value) { FServerInUserName = Value; }
     TFtpOptions Options() const { return FOptions; }
     void SetOptions(TFtpOptions Value) { FOptions = Value; }
     TFtpConnectionType ConnectionType() const { return FConnectionType; }
@@ -151,6 +155,9 @@ public:
     TFtpRequest RequestType() const { return FRequestType; }
     const std::string& LastResponse() const { return FLastResponse; }
     const std::string& ErrorMessage() const { return FErrorMessage; }
+    // When ErrorMessage tells of a failed connection: the same in plain words, the host and
+    // port tried and what happened there; empty otherwise.
+    const std::string& FailureText() const { return FFailureText; }
     std::int64_t SizeResult() const { return FSizeResult; }
     const std::string& DirResult() const { return FDirResult; }
 
@@ -196,6 +203,13 @@ protected:
     void DisplayLastResponse();
     void StateChange(TFtpState NewState);
     void SetErrorMessage();
+    // The plain words of a connection failure, kept when it is the request's first failure
+    // (the one ErrorMessage will hold).
+    void NetFailure(const std::string& Words);
+    // The host and port the control connection goes to, and the one its socket connects
+    // to (the SOCKS server's with a SOCKS connection type).
+    TFailurePlace ServerPlace() const;
+    TFailurePlace ConnectPlace() const;
     void HandleError(const std::string& Msg);
     bool CheckReady();
     void WMFtpRequestDone(TMessage& Msg);
@@ -285,6 +299,7 @@ protected:
     TFtpConnectionType FConnectionType = ftpDirect;
     std::string FProxyServer;
     std::string FProxyPort = "ftp";
+    bool FServerInUserName = false;
     std::uint16_t FShareMode = kShareExclusive;
     TFtpDisplayFileMode FDisplayFileMode = ftpLineByLine;
     bool FDisplayFileFlag = false;
@@ -335,6 +350,7 @@ protected:
     std::string FLastResponseSave;
     int FStatusCodeSave = -1;
     std::string FErrorMessage;
+    std::string FFailureText;
     bool FConnected = false;
     bool FQuitting = false;  // QUIT was sent: a close without error ends it well
     std::int64_t FSizeResult = 0;

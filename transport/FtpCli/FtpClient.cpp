@@ -52,6 +52,8 @@ bool TFtpClient::WaitUntilReady() {
     }
     AbortAsync();
     FErrorMessage = "426 Timeout";
+    FFailureText = end == WaitEnd::Deadline ? TimeoutFailureWords(ServerPlace(), NoProgressLimit())
+                                            : std::string();
     FStatusCode = 426;
     return false;
 }

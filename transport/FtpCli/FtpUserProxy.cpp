@@ -5,6 +5,7 @@ namespace vantorell::transport {
 void FtpAimAtServer(TCustomFtpCli& Client, const std::string& Host, const std::string& Port,
                     const std::string& User, bool ThroughProxy, const std::string& ProxyHost,
                     const std::string& ProxyPort) {
+    Client.SetServerInUserName(ThroughProxy);
     if (ThroughProxy) {
         Client.SetHostName(ProxyHost);
         Client.SetPort(ProxyPort);

@@ -292,6 +292,7 @@ void THttpCli::InternalClear() {
     FRcvdHeader.clear();
     FAuthenticationList.clear();
     FRequestDoneError = 0;
+    FFailureText.clear();
     FDocName.clear();
     FStatusCode = 0;
     FReasonPhrase.clear();
@@ -384,7 +385,8 @@ void THttpCli::SocketDNSLookupDone(TObject* Sender, TWord Error) {
     }
     if (Error != 0) {
         FRequestDoneError = Error;
-        LocalFailure("can't resolve hostname to IP address", Error);
+        LocalFailure("can't resolve hostname to IP address", Error,
+                     SocketFailureWords(ServerPlace(), Error));
         SocketSessionClosed(Sender, Error);
         return;
     }
@@ -409,7 +411,8 @@ void THttpCli::SocketDNSLookupDone(TObject* Sender, TWord Error) {
         LocalFailure("can't connect: " + (error != 0 ? WSocketErrorDesc(error) + " (Error #" +
                                                            std::to_string(error) + ")"
                                                      : std::string(E.what())),
-                     static_cast<TWord>(error != 0 ? error : httpErrLocal));
+                     static_cast<TWord>(error != 0 ? error : httpErrLocal),
+                     SocketFailureWords(ConnectPlace(), error));
         // Closed quietly: the failure is reported once, below.
         socket.OnSessionClosed = nullptr;
         socket.Close();
@@ -426,12 +429,24 @@ std::string THttpCli::ConnectFailureText(TWord Error) const {
     return WSocketErrorDesc(Error) + " (Error #" + std::to_string(Error) + ")";
 }
 
+TFailurePlace THttpCli::ServerPlace() const {
+    return TFailurePlace{FWhere.HostName, FWhere.Port, !FProxy.empty()};
+}
+
+TFailurePlace THttpCli::ConnectPlace() const {
+    if (!FSocks.Server().empty()) {
+        return TFailurePlace{FSocks.Server(), FSocks.Port(), true};
+    }
+    return ServerPlace();
+}
+
 void THttpCli::SocketSessionConnected(TObject* Sender, TWord Error) {
     if (FFinished) {
         return;
     }
     if (Error != 0) {
-        LocalFailure(ConnectFailureText(Error), Error);
+        LocalFailure(ConnectFailureText(Error), Error,
+                     ConnectFailureWords(ConnectPlace(), Error, FSocksErrorText));
         SocketSessionClosed(Sender, Error);
         return;
     }
@@ -805,6 +820,12 @@ void THttpCli::HeaderEnded() {
         return;
     }
     if (FStatusCode >= 400) {
+        // An HTTP proxy that wants credentials says so itself; every other answer may be
+        // the server's, passed on.
+        if (FStatusCode == 407 && !FProxy.empty()) {
+            FFailureText =
+                ProxyRefusalWords(ServerPlace(), std::to_string(FStatusCode) + " " + FReasonPhrase);
+        }
         // The error page is not read.
         StartBody();
         FinishRequest();
@@ -894,14 +915,19 @@ void THttpCli::SocketSessionClosed(TObject*, TWord Error) {
     if (Error != 0) {
         FRequestDoneError = Error;
     }
+    // An error that ends a connection which was made concerns the server (or the HTTP
+    // proxy) it led to.
+    const std::string words = FConnected
+                                  ? SocketFailureWords(ServerPlace(), Error)
+                                  : ConnectFailureWords(ConnectPlace(), Error, FSocksErrorText);
     FConnected = false;
     if (!FBodyPhase) {
-        SessionClosedInHeader(Error);
+        SessionClosedInHeader(Error, words);
         return;
     }
     if (!FFailed) {
         if (Error != 0) {
-            LocalFailure(ConnectFailureText(Error), Error);
+            LocalFailure(ConnectFailureText(Error), Error, words);
         } else if (FChunked && !FChunkedBody.Done()) {
             LocalFailure("document truncated: the connection closed inside a chunk",
                          httpErrTruncated);
@@ -917,7 +943,7 @@ void THttpCli::SocketSessionClosed(TObject*, TWord Error) {
     FinishRequest();
 }
 
-void THttpCli::SessionClosedInHeader(TWord Error) {
+void THttpCli::SessionClosedInHeader(TWord Error, const std::string& Words) {
     if (FHeaderFlag) {
         TriggerHeaderEnd();
     }
@@ -934,7 +960,7 @@ void THttpCli::SessionClosedInHeader(TWord Error) {
     }
     if (!FFailed) {
         if (Error != 0) {
-            LocalFailure(ConnectFailureText(Error), Error);
+            LocalFailure(ConnectFailureText(Error), Error, Words);
         } else if (FStatusCode < 400) {
             LocalFailure("connection closed before the end of the header", httpErrBadResponse);
         }
@@ -942,10 +968,11 @@ void THttpCli::SessionClosedInHeader(TWord Error) {
     FinishRequest();
 }
 
-void THttpCli::LocalFailure(const std::string& Reason, TWord Error) {
+void THttpCli::LocalFailure(const std::string& Reason, TWord Error, const std::string& Words) {
     FFailed = true;
     FStatusCode = 404;
     FReasonPhrase = Reason;
+    FFailureText = Words;
     if (Error != 0) {
         FRequestDoneError = Error;
     }
@@ -994,7 +1021,10 @@ void THttpCli::WaitUntilReady() {
         case WaitEnd::Done:
             break;
         case WaitEnd::Deadline:
-            AbortRequest("Timeout", httpErrTimeout);
+            AbortRequest(
+                "Timeout", httpErrTimeout,
+                TimeoutFailureWords(ServerPlace(),
+                                    FTimeout > 0 ? std::chrono::seconds(FTimeout) : kLongestWait));
             break;
         case WaitEnd::Quit:
             AbortRequest("Connection aborted on request", httpErrAborted);
@@ -1006,7 +1036,13 @@ void THttpCli::Abort() {
     AbortRequest("Connection aborted on request", httpErrAborted);
 }
 
-void THttpCli::AbortRequest(const std::string& Reason, TWord Error) {
+void THttpCli::AbortTimedOut(std::chrono::milliseconds Waited) {
+    if (FState != httpReady) {
+        AbortRequest("Timeout", httpErrTimeout, TimeoutFailureWords(ServerPlace(), Waited));
+    }
+}
+
+void THttpCli::AbortRequest(const std::string& Reason, TWord Error, const std::string& Words) {
     TWSocket& socket = *FCtrlSocket;
     if (FState == httpReady) {
         if (socket.State() != wsClosed) {
@@ -1024,7 +1060,7 @@ void THttpCli::AbortRequest(const std::string& Reason, TWord Error) {
         }
     }
     if (!FFinished) {
-        LocalFailure(Reason, Error);
+        LocalFailure(Reason, Error, Words);
         FLocationFlag = false;
         SocketSessionClosed(&socket, 0);
     }

@@ -27,6 +27,7 @@
 #include "transport/HttpProt/HttpSocksSettings.h"
 #include "transport/HttpProt/HttpTarget.h"
 #include "transport/HttpProt/HttpTypes.h"
+#include "transport/WSocket/FailureWords.h"
 #include "transport/WSocket/WSocket.h"
 
 namespace vantorell::transport {
@@ -70,6 +71,8 @@ public:
     void HeadASync();
     // Ends the running request as "Connection aborted on request".
     void Abort();
+    // Ends the running request as timed out: a caller's own deadline passed after Waited.
+    void AbortTimedOut(std::chrono::milliseconds Waited);
 
     // What the request reached.
     THttpState State() const { return FState; }
@@ -93,6 +96,9 @@ public:
     const std::string& DnsResult() const { return FDnsResult; }
     const std::string& LastResponse() const { return FLastResponse; }
     bool Connected() const { return FConnected; }
+    // A failed connection of the last request in plain words, beside ReasonPhrase: the
+    // host and port tried and what happened there; empty for any other end.
+    const std::string& FailureText() const { return FFailureText; }
 
     // What the request asks for.
     const std::string& URL() const { return FURL; }
@@ -290,6 +296,7 @@ protected:
 
     HttpSocksSettings FSocks;
     std::string FSocksErrorText;  // the text of the last SOCKS failure
+    std::string FFailureText;
 
     int FTimeout = 15;
     std::chrono::steady_clock::time_point FDeadline;
@@ -299,10 +306,14 @@ private:
     void Progress();
     // The request has ended, or is being aborted.
     bool Ended() const { return FFinished || FState == httpReady || FState == httpAborting; }
-    void LocalFailure(const std::string& Reason, TWord Error);
+    void LocalFailure(const std::string& Reason, TWord Error, const std::string& Words = "");
     void Fail(const std::string& Reason, TWord Error);
     void FinishRequest();
-    void AbortRequest(const std::string& Reason, TWord Error);
+    void AbortRequest(const std::string& Reason, TWord Error, const std::string& Words = "");
+    // The host and port a request goes to (the HTTP proxy's when one is set), and the one
+    // its socket connects to (the SOCKS server's when one is set).
+    TFailurePlace ServerPlace() const;
+    TFailurePlace ConnectPlace() const;
     void WaitUntilReady();
     void ApplySocksSettings();
     void HeaderField(const std::string& Line);
@@ -312,7 +323,7 @@ private:
     void BodyData(const char* Data, std::size_t Len);
     bool StoreBody(const char* Data, std::size_t Len);
     void DocumentComplete();
-    void SessionClosedInHeader(TWord Error);
+    void SessionClosedInHeader(TWord Error, const std::string& Words);
     std::string ConnectFailureText(TWord Error) const;
 
     unsigned FGeneration = 0;  // tags the messages posted for one request

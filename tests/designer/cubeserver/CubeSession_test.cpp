@@ -90,8 +90,12 @@ TEST_F(CubeSessionTest, ContinueWithoutTheServerReportsTheHostNotFound) {
     send.metPasswordChange("pw");
     send.btnIdentificationClick();
 
+    // Nobody listens at the lookup page's port.
+    const std::string words =
+        "127.0.0.1:" + std::to_string(send.context.address.intServerPort) + ": connection refused";
     EXPECT_EQ(send.intStage, kStageIdentification);
-    EXPECT_EQ(send.lblProgress[1], "Host not found, check your internet connection and try again.");
+    EXPECT_EQ(send.lblProgress[1],
+              "Host not found, check your internet connection and try again.\n\n" + words);
     EXPECT_EQ(send.imgStage[1].tag, 31);
     EXPECT_FALSE(send.imgStage[1].enabled);
     EXPECT_EQ(send.imgStage[0].tag, 11);
@@ -102,7 +106,8 @@ TEST_F(CubeSessionTest, ContinueWithoutTheServerReportsTheHostNotFound) {
     EXPECT_TRUE(send.tmrStageImageTimer);
     EXPECT_EQ(folders.log("SendModel.log"),
               "! Started...\r\n! - Looking for Server...\r\n \r\n"
-              "! - Host not found, check your internet connection and try again.\r\n");
+              "! - Host not found, check your internet connection and try again. (" +
+                  words + ")\r\n");
 }
 
 TEST_F(CubeSessionTest, StageSettersFollowTheirStage) {

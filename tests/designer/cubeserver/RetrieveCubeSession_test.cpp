@@ -70,7 +70,8 @@ TEST_F(RetrieveCubeSessionTest, TheContinueOfAnEmptyLookupGoesBackToIdentificati
     EXPECT_EQ(retrieve.imgStage[3].tag, 21);
     EXPECT_EQ(retrieve.imgStage[4].tag, 31);
     EXPECT_EQ(retrieve.lblProgress[4],
-              "Host not found, check your internet connection and try again.");
+              "Host not found, check your internet connection and try again.\n\n127.0.0.1:" +
+                  std::to_string(retrieve.context.address.intServerPort) + ": connection refused");
     EXPECT_TRUE(retrieve.btnClose.enabled);
 }
 

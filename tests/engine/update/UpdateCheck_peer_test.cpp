@@ -3,11 +3,16 @@
 // check that succeeded is stored.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/update/Updater.h"
 #include "engine/update/UpdaterRegistry.h"
 #include "platform/FileSystem.h"
+#include "tests/servers/HttpServers.h"
 #include "tests/servers/MakerSite.h"
+#include "tests/support/LoopbackPeer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WinsockFaults.h"
 
 namespace vantorell::engine {
 namespace {
@@ -133,6 +138,59 @@ TEST_F(UpdateCheckPeer, AFailedCheckOffersNothingAndCanBeRepeated) {
     updater.UpdateDoClick(panel);
     EXPECT_EQ(panel.masterResult, "");
     EXPECT_TRUE(panel.boxesEnabled);
+}
+
+// A check that could not reach its server says where it went and what happened there, after
+// the failure text and an empty line; what the server answered adds nothing (above).
+TEST_F(UpdateCheckPeer, AFailedConnectionIsToldInPlainWords) {
+    constexpr const char* kFailure = "Update process failure. Please contact Orvane Dovozerodi.";
+    std::string failure;
+    const auto proxy = test::startTinyproxy(failure, "analyst", "s3cret");  // wants credentials
+    ASSERT_TRUE(proxy) << failure;
+    const std::string refused = std::to_string(test::freeLoopbackPort());
+    const std::string there = site.describe(kDescription);
+    struct Case {
+        const char* what;
+        std::string url;
+        std::string proxyHost, proxyPort;  // of HTTP
+        bool ftpProxy;                     // the FTP proxy at the refused port
+        bool unknownNames;
+        std::string words;
+    };
+    const Case cases[] = {
+        {"refused", "http://127.0.0.1:" + refused + "/info.ini", "", "80", false, false,
+         "127.0.0.1:" + refused + ": connection refused"},
+        {"unknown name", "http://updates.invalid/vantorell/update/info.ini", "", "80", false, true,
+         "updates.invalid:80: name not found"},
+        {"HTTP proxy not there", there, "127.0.0.1", refused, false, false,
+         "proxy 127.0.0.1:" + refused + ": connection refused"},
+        {"HTTP proxy refuses", there, "127.0.0.1", proxy->portText(), false, false,
+         "proxy 127.0.0.1:" + proxy->portText() + " refused: 407 Proxy Authentication Required"},
+        {"FTP refused", "ftp://127.0.0.1:" + refused + "/pub/info.ini", "", "80", false, false,
+         "127.0.0.1:" + refused + ": connection refused"},
+        {"FTP proxy not there", "ftp://files.example/pub/info.ini", "", "80", true, false,
+         "proxy 127.0.0.1:" + refused + ": connection refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TransferSettings held;
+        held.proxyHost = c.proxyHost;
+        held.proxyPort = c.proxyPort;
+        held.useProxy = c.ftpProxy;
+        held.ftpProxyHost = "127.0.0.1";
+        held.ftpProxyPort = refused;
+        ASSERT_TRUE(storeProxySettings(registry, held));
+        updater.RetrieveUpdate(panel);
+        panel.url = c.url;
+        std::optional<test::ApiOverride> faults;
+        if (c.unknownNames) {
+            test::failHostLookups(faults.emplace());
+        }
+        updater.UpdateDoClick(panel);
+        EXPECT_EQ(panel.masterResult, kFailure + std::string("\n\n") + c.words);
+        EXPECT_TRUE(panel.checkEnabled);
+        EXPECT_FALSE(panel.boxesEnabled);
+    }
 }
 
 TEST_F(UpdateCheckPeer, TheCheckUsesTheHeldSettingsNotTheFields) {

@@ -112,8 +112,9 @@ TEST_F(DownloadPanelWidget, WhileACheckWaitsTheWindowTakesNoInputAndStaysOpen) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->isEnabled());
     EXPECT_FALSE(panel.busy());
-    EXPECT_EQ(panel.MasterResultMessage->text(),
-              "Update process failure. Please contact Orvane Dovozerodi.");
+    EXPECT_EQ(panel.MasterResultMessage->text().toStdString(),
+              "Update process failure. Please contact Orvane Dovozerodi.\n\n127.0.0.1:" +
+                  server.portText() + ": connection reset");
     EXPECT_TRUE(form->close());
 }
 

@@ -21,10 +21,10 @@ constexpr const char* kTemplateNames[6] = {"imgStatusUnknownOff", "imgStatusUnkn
                                            "imgStatusSuccessOff", "imgStatusSuccessOn",
                                            "imgStatusFailureOff", "imgStatusFailureOn"};
 
-// The progress texts keep one size, room for three lines, so that a long message never
-// resizes the dialog.
+// The progress texts keep one size, so that a long message never resizes the dialog: room
+// for five lines, a failure's message with the plain words of a failed connection below it.
 constexpr int kProgressWidth = 420;
-constexpr int kProgressLines = 3;
+constexpr int kProgressLines = 5;
 
 QLabel* progressText(const char* name, QWidget* parent) {
     auto* label = named(new QLabel(parent), name);

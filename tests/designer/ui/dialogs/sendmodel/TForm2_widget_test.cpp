@@ -149,6 +149,20 @@ TEST_F(SendModelDialog, NoAtAcceptanceGoesBackToIdentification) {
     EXPECT_TRUE(s.btnClose->isEnabled());
 }
 
+// A failure's message with the plain words of a failed connection below it fits the
+// progress text whole.
+TEST_F(SendModelDialog, AFailedConnectionIsShownWhole) {
+    main->tbnFileSendModel->trigger();
+    const std::string message =
+        "Authentication failed: 500 Control connection closed. Connection reset by peer "
+        "(Winsock error #10054)\n\nproxy proxy.example.invalid:65535: connection reset";
+    dialog->session.intStage = kStageAuthentication;
+    dialog->session.nulStageFailed(message);
+    const QLabel* progress = dialog->stages->lblProgress[kStageAuthentication];
+    EXPECT_EQ(progress->text().toStdString(), message);
+    EXPECT_TRUE(progress->toolTip().isEmpty());  // nothing was cut
+}
+
 // A model whose protected copy cannot carry its names is marked on its row as it is added:
 // its text in red and the writer's reason as the row's tip.
 TEST_F(SendModelDialog, AModelThatCannotBeSentIsMarkedOnItsRow) {
