@@ -217,9 +217,10 @@ bool RetrieveCubeSession::flgCubeDecrypt(const std::string& downloadedFile,
                         "was written to " +
                         targetFile + ".",
                     MessageIcon::Error);
-        reason = "the cube is damaged: its content cannot be trusted; what could be deciphered "
-                 "was written to " +
-                 targetFile;
+        reason =
+            "the cube is damaged: its content cannot be trusted; what could be deciphered "
+            "was written to " +
+            targetFile;
     } catch (const std::exception& e) {
         // A name or folder the engine's request cannot carry: the reason tells which.
         reason = e.what();
