@@ -216,6 +216,33 @@ TEST(FeistelLayerTest, BlocksApartAsFeistelLayer) {
     }
 }
 
+// Whole blocks taken a run at a time come out as taken one by one, for every stage set
+// and both directions, and the tail after them too.
+TEST(FeistelLayerTest, StagesOverRunsOfBlocksAsBlockByBlock) {
+    std::mt19937 rng(6);
+    for (int set = 0; set < 16; ++set) {
+        const CipherStageFlags stages{(set & 1) != 0, (set & 2) != 0, (set & 4) != 0,
+                                      (set & 8) != 0};
+        for (const CipherDirection direction :
+             {CipherDirection::Encipher, CipherDirection::Decipher}) {
+            const CipherKeyMaterial material =
+                DeriveCipherKeys(test::keyInput(3000, stages, direction));
+            CipherStages runs(material, stages, direction);
+            CipherStages single(material, stages, direction);
+            std::vector<std::uint8_t> together = randomBytes(rng, 187 * kFeistelBlock + 8);
+            std::vector<std::uint8_t> apart = together;
+            runs.blocks(together.data(), 100);
+            runs.blocks(together.data() + 100 * kFeistelBlock, 86);
+            runs.tail(together.data() + 186 * kFeistelBlock, kFeistelBlock + 8);
+            for (std::size_t b = 0; b < 186; ++b) {
+                single.block(apart.data() + b * kFeistelBlock);
+            }
+            single.tail(apart.data() + 186 * kFeistelBlock, kFeistelBlock + 8);
+            EXPECT_EQ(together, apart) << set << " " << static_cast<int>(direction);
+        }
+    }
+}
+
 // Blocks deciphered apart, as the batches of a large file take them, come out as deciphered
 // one by one, with the layers over the vector registers and without them.
 TEST(FeistelLayerTest, BlocksUnchainedApartAsBlockByBlock) {
