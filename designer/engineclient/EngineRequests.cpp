@@ -107,6 +107,13 @@ std::string strEngineRequestFolder(const std::string& programFolder) {
 bool flgRunDecryption(const std::string& programFolder, const std::string& inputFile,
                       const std::string& outputFile, const std::string& password,
                       const std::string& secondKey, int debugFlags) {
+    return flgRunDecryptionIn(programFolder, strEngineRequestFolder(programFolder), inputFile,
+                              outputFile, password, secondKey, debugFlags);
+}
+
+bool flgRunDecryptionIn(const std::string& programFolder, const std::string& requestFolder,
+                        const std::string& inputFile, const std::string& outputFile,
+                        const std::string& password, const std::string& secondKey, int debugFlags) {
     requireLineValue("input file name", inputFile);
     requireLineValue("output file name", outputFile);
     requireLineValue("password", password);
@@ -116,7 +123,6 @@ bool flgRunDecryption(const std::string& programFolder, const std::string& input
         lines.insert(lines.end(), {"S", secondKey});
     }
     lines.push_back("E");
-    const std::string requestFolder = strEngineRequestFolder(programFolder);
     if (outputFile == kTempDataFile) {
         deleteFile(requestFolder + kTempDataFile);
     }
@@ -130,6 +136,13 @@ bool flgRunDecryption(const std::string& programFolder, const std::string& input
 
 bool flgRunEncryption(const std::string& programFolder, const std::string& targetFile,
                       const std::string& password, const std::string& secondKey) {
+    return flgRunEncryptionIn(programFolder, strEngineRequestFolder(programFolder), targetFile,
+                              password, secondKey);
+}
+
+bool flgRunEncryptionIn(const std::string& programFolder, const std::string& requestFolder,
+                        const std::string& targetFile, const std::string& password,
+                        const std::string& secondKey) {
     requireLineValue("target file name", targetFile);
     requireLineValue("password", password);
     requireLineValue("second key", secondKey);
@@ -138,7 +151,6 @@ bool flgRunEncryption(const std::string& programFolder, const std::string& targe
         lines.insert(lines.end(), {"S", secondKey});
     }
     lines.insert(lines.end(), {"T", currentShortDateLongTimeText(), "E"});
-    const std::string requestFolder = strEngineRequestFolder(programFolder);
     bool ran = false;
     try {
         ran = runEngine(programFolder, requestFolder, lines, CipherDirection::Encipher, 0) == 0;

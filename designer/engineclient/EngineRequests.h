@@ -67,6 +67,16 @@ bool flgRunDecryption(const std::string& programFolder, const std::string& input
 bool flgRunEncryption(const std::string& programFolder, const std::string& targetFile,
                       const std::string& password, const std::string& secondKey);
 
+// The same two in a request folder the caller took from strEngineRequestFolder(), for a
+// caller that reads or writes "temp.dat" there itself: the folder is chosen once, so the
+// engine and the caller meet in the same one.
+bool flgRunDecryptionIn(const std::string& programFolder, const std::string& requestFolder,
+                        const std::string& inputFile, const std::string& outputFile,
+                        const std::string& password, const std::string& secondKey, int debugFlags);
+bool flgRunEncryptionIn(const std::string& programFolder, const std::string& requestFolder,
+                        const std::string& targetFile, const std::string& password,
+                        const std::string& secondKey);
+
 // The same requests for callers that go by the output file alone.
 void nulRunDecryption(const std::string& programFolder, const std::string& inputFile,
                       const std::string& outputFile, const std::string& password,

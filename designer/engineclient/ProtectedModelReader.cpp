@@ -21,12 +21,14 @@ RecordSource openModelFile(const std::string& programFolder, const std::string& 
     if (password.empty()) {
         return RecordSource::open(fileName, fileKey, debugMask, fileName);
     }
-    const std::string tempFile = strEngineRequestFolder(programFolder) + kTempDataFile;
+    const std::string requestFolder = strEngineRequestFolder(programFolder);
+    const std::string tempFile = requestFolder + kTempDataFile;
     // The engine runs in the request folder: a relative name would be taken from there.
     const std::string input = std::filesystem::absolute(fileName).string();
     bool ran = false;
     try {
-        ran = flgRunDecryption(programFolder, input, kTempDataFile, password, secondKey, debugMask);
+        ran = flgRunDecryptionIn(programFolder, requestFolder, input, kTempDataFile, password,
+                                 secondKey, debugMask);
     } catch (const DamagedFileError&) {
         // Its records would read as a model all the same, with values nobody wrote.
         deleteFile(tempFile);

@@ -46,7 +46,7 @@ bool flgWriteFile(const std::string& programFolder, const std::string& fileName,
     if (protectedCopy) {
         bool ran = false;
         try {
-            ran = flgRunEncryption(programFolder, fileName, password, secondKey);
+            ran = flgRunEncryptionIn(programFolder, requestFolder, fileName, password, secondKey);
         } catch (...) {
             deleteFile(tempData);
             throw;
