@@ -43,7 +43,8 @@ protected:
     std::string loopback(int port) const { return "127.0.0.1:" + std::to_string(port); }
 
     const int refused = test::freeLoopbackPort();
-    test::LoopbackPeer silent;  // takes connections (the backlog does) and never answers
+    test::LoopbackPeer silent;       // takes connections (the backlog does) and never answers
+    test::LoopbackPeer silentSocks;  // the same, as a SOCKS server
     test::LoopbackPeer resetting;
     std::unique_ptr<test::PeerServer> tinyproxy;   // asks for credentials
     std::unique_ptr<test::PeerServer> microsocks;  // asks for credentials
@@ -98,6 +99,15 @@ TEST_F(FailureTextPeer, TheHttpClientSaysWhereAndWhat) {
          },
          "Proxy Authentication Required",
          "proxy " + loopback(tinyproxy->port()) + " refused: 407 Proxy Authentication Required"},
+        // The silent one is the SOCKS server, not the server it never reached.
+        {"SOCKS server silent", false,
+         [&] {
+             direct("127.0.0.1", refused)();
+             http.SetSocksServer("127.0.0.1");
+             http.SetSocksPort(std::to_string(silentSocks.port()));
+             http.SetTimeout(1);
+         },
+         "Timeout", "proxy " + loopback(silentSocks.port()) + ": timed out after 1 s"},
         {"SOCKS server refuses", false,
          [&] {
              direct("127.0.0.1", silent.port())();
@@ -173,6 +183,15 @@ TEST_F(FailureTextPeer, TheFtpClientSaysWhereAndWhat) {
          },
          "500 Connection refused (Winsock error #10061)",
          "proxy " + loopback(refused) + ": connection refused"},
+        {"SOCKS server silent", false,
+         [&] {
+             direct("127.0.0.1", refused)();
+             ftp.SetConnectionType(ftpSocks5);
+             ftp.SetSocksServer("127.0.0.1");
+             ftp.SetSocksPort(std::to_string(silentSocks.port()));
+             ftp.SetTimeout(1);
+         },
+         "426 Timeout", "proxy " + loopback(silentSocks.port()) + ": timed out after 1 s"},
         {"SOCKS server refuses", false,
          [&] {
              direct("127.0.0.1", silent.port())();

@@ -163,6 +163,10 @@ TFailurePlace TCustomFtpCli::ConnectPlace() const {
     return ServerPlace();
 }
 
+TFailurePlace TCustomFtpCli::WaitedPlace() const {
+    return FConnected ? ServerPlace() : ConnectPlace();
+}
+
 void TCustomFtpCli::HandleError(const std::string& Msg) {
     ++FErrorCount;
     FLastMisuse = Msg;

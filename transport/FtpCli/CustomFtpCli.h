@@ -210,6 +210,9 @@ protected:
     // to (the SOCKS server's with a SOCKS connection type).
     TFailurePlace ServerPlace() const;
     TFailurePlace ConnectPlace() const;
+    // What a wait that ran out waited for: the server once connected, else the place the
+    // socket connects to (a silent SOCKS server is named, not the server behind it).
+    TFailurePlace WaitedPlace() const;
     void HandleError(const std::string& Msg);
     bool CheckReady();
     void WMFtpRequestDone(TMessage& Msg);

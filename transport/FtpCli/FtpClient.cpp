@@ -52,7 +52,7 @@ bool TFtpClient::WaitUntilReady() {
     }
     AbortAsync();
     FErrorMessage = "426 Timeout";
-    FFailureText = end == WaitEnd::Deadline ? TimeoutFailureWords(ServerPlace(), NoProgressLimit())
+    FFailureText = end == WaitEnd::Deadline ? TimeoutFailureWords(WaitedPlace(), NoProgressLimit())
                                             : std::string();
     FStatusCode = 426;
     return false;

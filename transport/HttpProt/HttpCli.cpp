@@ -440,6 +440,10 @@ TFailurePlace THttpCli::ConnectPlace() const {
     return ServerPlace();
 }
 
+TFailurePlace THttpCli::WaitedPlace() const {
+    return FConnected ? ServerPlace() : ConnectPlace();
+}
+
 void THttpCli::SocketSessionConnected(TObject* Sender, TWord Error) {
     if (FFinished) {
         return;
@@ -1023,7 +1027,7 @@ void THttpCli::WaitUntilReady() {
         case WaitEnd::Deadline:
             AbortRequest(
                 "Timeout", httpErrTimeout,
-                TimeoutFailureWords(ServerPlace(),
+                TimeoutFailureWords(WaitedPlace(),
                                     FTimeout > 0 ? std::chrono::seconds(FTimeout) : kLongestWait));
             break;
         case WaitEnd::Quit:
@@ -1038,7 +1042,7 @@ void THttpCli::Abort() {
 
 void THttpCli::AbortTimedOut(std::chrono::milliseconds Waited) {
     if (FState != httpReady) {
-        AbortRequest("Timeout", httpErrTimeout, TimeoutFailureWords(ServerPlace(), Waited));
+        AbortRequest("Timeout", httpErrTimeout, TimeoutFailureWords(WaitedPlace(), Waited));
     }
 }
 

@@ -314,6 +314,9 @@ private:
     // its socket connects to (the SOCKS server's when one is set).
     TFailurePlace ServerPlace() const;
     TFailurePlace ConnectPlace() const;
+    // What a wait that ran out waited for: the server once connected, else the place the
+    // socket connects to (a silent SOCKS server is named, not the server behind it).
+    TFailurePlace WaitedPlace() const;
     void WaitUntilReady();
     void ApplySocksSettings();
     void HeaderField(const std::string& Line);
