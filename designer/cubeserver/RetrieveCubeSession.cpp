@@ -252,7 +252,8 @@ bool RetrieveCubeSession::flgTransfer(const std::string& host, int port) {
             ftpClient.Size();
             if (!ftpClient.Get()) {
                 nulStageMessageSet(
-                    strReplyMessage("Transfer of " + name + " failed, ", ftpClient.ErrorMessage()),
+                    strFtpFailure(strReplyMessage("Transfer of " + name + " failed, ",
+                                                  ftpClient.ErrorMessage())),
                     true);
                 notRetrieved.push_back(name);
                 continue;

@@ -267,14 +267,14 @@ bool SendModelSession::flgModelEncrypt(const std::string& source, const std::str
             reason = "The file " + source + " does not hold a whole model.";
         } else if (!flgWriteFile(context.strProgramFolder, target, metPassword.text, "", debug,
                                  digest, false, true, true, model, requested, &reason)) {
-            if (reason.empty()) {
+            if (reason.empty()) {  // a failure is never taken for a prepared model
                 reason = "The engine program made no protected copy " + target + ".";
             }
-        } else if (std::string why;
+        } else if (std::string rewriteReason;
                    !flgWriteFile(context.strProgramFolder, source, "", "", debug, digest, false,
-                                 true, false, model, requested, &why)) {
+                                 true, false, model, requested, &rewriteReason)) {
             reason = "The file " + source + " could not be written with the requested points" +
-                     (why.empty() ? "." : ": " + why);
+                     (rewriteReason.empty() ? "." : ": " + rewriteReason);
         }
     } catch (const std::exception& e) {
         // The writer's or the reader's reason names the text or the record at fault.
@@ -321,9 +321,10 @@ bool SendModelSession::flgTransfer(const std::string& host, int port) {
             ftpClient.SetHostFileName(remoteName);
             intLastUploadSize = intFileSizeGet(workCopy);
             if (!ftpClient.Put()) {
-                nulStageMessageSet(strReplyMessage("Transfer of " + remoteName + " failed, ",
-                                                   ftpClient.ErrorMessage()),
-                                   true);
+                nulStageMessageSet(
+                    strFtpFailure(strReplyMessage("Transfer of " + remoteName + " failed, ",
+                                                  ftpClient.ErrorMessage())),
+                    true);
                 notSent.push_back(fileName);
             }
         }

@@ -62,7 +62,6 @@ struct CipherResult {
     CipherOutcome outcome = CipherOutcome::Done;
     std::string message;  // what went wrong, for the caller's log; empty on success
     bool ok() const { return outcome == CipherOutcome::Done; }
-    bool wroteOutput() const { return ok() || outcome == CipherOutcome::Damaged; }
 };
 
 // Enciphers or deciphers one file. The output goes to a temporary file in the output's
