@@ -52,7 +52,10 @@ void CipherStages::unchainBlocks(std::uint8_t* blocks, std::size_t count,
         wide_[0]->unchainBlocks(blocks, count, before);
         return;
     }
-    const std::vector<std::uint8_t> cipher(blocks, blocks + count * kFeistelBlock);
+    // Each worker keeps its copy of the cipher blocks from batch to batch: a fresh one of a
+    // batch's size would be mapped and faulted in anew each time.
+    thread_local std::vector<std::uint8_t> cipher;
+    cipher.assign(blocks, blocks + count * kFeistelBlock);
     unlayerBlocks(blocks, count);
     for (std::size_t i = 0; i < kFeistelBlock && i < cipher.size(); ++i) {
         blocks[i] ^= before[i];
