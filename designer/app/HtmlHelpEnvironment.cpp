@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "platform/SystemLocale.h"
+#include "platform/UserFolders.h"
 
 namespace vantorell {
 namespace {
@@ -67,14 +68,8 @@ std::string strSystemFolderGet() {
 }
 
 bool flgFolderWritable(const std::string& folder) {
-    const std::string probe = folder + "/$_Temp_$.$$$";
-    std::FILE* f = std::fopen(probe.c_str(), "wb");
-    if (f == nullptr) {
-        return false;
-    }
-    std::fclose(f);
-    deleteFile(probe);
-    return true;
+    // A probe of a name of its own: a fixed name would empty a file the user keeps by it.
+    return folderTakesFiles(folder);
 }
 
 std::string strFileVersionGet(const std::string& file, FileVersionNumber& version) {

@@ -43,7 +43,7 @@ std::string strTempFolderGet();
 // Where the system keeps its shared components, without a trailing "/".
 std::string strSystemFolderGet();
 
-// True when a file can be made in the folder: "$_Temp_$.$$$" is created and deleted.
+// True when a file can be made in the folder (folderTakesFiles).
 bool flgFolderWritable(const std::string& folder);
 
 // The file's version text ("<major>.<minor>.<release>.<build>") and its parts; an empty

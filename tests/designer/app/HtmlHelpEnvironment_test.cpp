@@ -132,6 +132,10 @@ TEST_F(HelpEnvironmentTest, AFolderThatCannotBeWrittenSendsTheReportToTheTempora
     EXPECT_FALSE(std::filesystem::exists(program.file("$_Temp_$.$$$")));
     EXPECT_TRUE(flgFolderWritable(program.path()));
     EXPECT_FALSE(std::filesystem::exists(program.file("$_Temp_$.$$$")));
+    // The probe leaves a file of the user's alone, whatever its name.
+    program.write("$_Temp_$.$$$", "kept");
+    EXPECT_TRUE(flgFolderWritable(program.path()));
+    EXPECT_EQ(program.read("$_Temp_$.$$$"), "kept");
 }
 
 TEST_F(HelpEnvironmentTest, TheRegisteredHelpControlAndTheBrowserComponentAreReported) {
