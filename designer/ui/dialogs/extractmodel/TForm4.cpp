@@ -17,6 +17,7 @@
 #include "designer/ui/views/DialogButtons.h"
 #include "designer/ui/views/DialogPlacement.h"
 #include "platform/MessageService.h"
+#include "platform/UserFolders.h"
 
 namespace vantorell {
 namespace {
@@ -151,7 +152,7 @@ void TForm4::sbnSelectionSaveToDirClick() {
 
 void TForm4::SpeedButton1Click() {
     const std::optional<std::string> chosen =
-        fileDialogService().saveFile(fields.modelPicker(strProgramFolder));
+        fileDialogService().saveFile(fields.modelPicker(folderForSaving(strProgramFolder)));
     if (chosen) {
         fields.modelChosen(*chosen);
         nulFieldsShow();

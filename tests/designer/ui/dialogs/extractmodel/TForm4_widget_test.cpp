@@ -17,6 +17,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/FileSystem.h"
 #include "tests/support/FakeCube.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/StandInPrograms.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestMessages.h"
@@ -73,6 +74,23 @@ TEST_F(TForm4Test, HasItsControlsAndStartsWithOkDisabled) {
     QTest::mouseClick(form.btnCancel, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(mainWindow.isEnabled());
+}
+
+// With no model named yet, the model is saved beside the program, or in the user's home
+// where the program folder takes no files (a system-wide install).
+TEST_F(TForm4Test, TheModelPickerStartsWhereTheUserCanSave) {
+    TempFolder home;
+    const test::ScopedEnvironment environment({{"HOME", home.path()}});
+    form.show();
+    dialogs.queue(std::nullopt);
+    QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+    // A folder that is not there takes no file, even for root, who ignores the modes.
+    form.strProgramFolder = program.file("unwritable/");
+    dialogs.queue(std::nullopt);
+    QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+    ASSERT_EQ(dialogs.asked().size(), 2U);
+    EXPECT_EQ(dialogs.asked()[0].initialFolder, program.path());
+    EXPECT_EQ(dialogs.asked()[1].initialFolder, home.path());
 }
 
 TEST_F(TForm4Test, TypingEnablesOkAndTheCubePickerProposesTheModel) {
