@@ -1,7 +1,7 @@
 #pragma once
 // Letting pending window messages run during long work, for code that knows no event loop
-// (the model files, the cube extraction). The event loop of a program with one installs
-// itself here (eventloop/EventLoop.cpp); where there is none, as in the engine's batch run,
+// (the model files, the cube extraction). A program with windows installs its event loop
+// here (installPendingMessagesRunner); where there is none, as in the engine's batch run,
 // nothing runs.
 
 namespace vantorell {

@@ -24,11 +24,11 @@ void runPendingMessages() {
     }
 }
 
-// Every program that links the event loop lets its messages run where the layers below,
-// which know no event loop, ask for it.
-[[maybe_unused]] const bool runnerInstalled = (setPendingMessagesRunner(&runPendingMessages), true);
-
 }  // namespace
+
+void installPendingMessagesRunner() {
+    setPendingMessagesRunner(&runPendingMessages);
+}
 
 bool waitForMessages(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     return waitForMessagesUntil(done, Clock::now() + timeout) == WaitEnd::Done;

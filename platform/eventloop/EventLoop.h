@@ -7,6 +7,11 @@
 
 namespace vantorell {
 
+// Lets the layers below, which know no event loop, have the pending messages run where they
+// ask for it (processMessages). A program with windows calls it once its application object
+// exists (installDesktopServices does).
+void installPendingMessagesRunner();
+
 // Lets the events of the calling thread run until `done` holds, `timeout` has passed or a
 // quit request of the application ends the event loops (once termination was requested,
 // TerminationRequest.h, the wait returns at once); returns done(). Blocks in the

@@ -1,5 +1,6 @@
 #include "platform/widgets/DesktopServices.h"
 
+#include "platform/eventloop/EventLoop.h"
 #include "platform/widgets/QtFileDialogService.h"
 #include "platform/widgets/QtHelpService.h"
 #include "platform/widgets/QtMessageService.h"
@@ -13,6 +14,7 @@ void installDesktopServices() {
     setBuiltInMessageService(&messages);
     setBuiltInFileDialogService(&fileDialogs);
     setBuiltInHelpService(&help);
+    installPendingMessagesRunner();
 }
 
 }  // namespace vantorell
