@@ -115,15 +115,15 @@ bool DocumentSave::mnuFileSaveClick() {
 }
 
 bool DocumentSave::flgFileSave(const std::string& fileName) {
-    std::string checksum;
-    return flgSavePrepare(fileName, checksum) && flgSaveWrite(fileName, checksum);
+    return flgSavePrepare(fileName) && flgSaveWrite(fileName);
 }
 
-bool DocumentSave::flgSavePrepare(const std::string& fileName, std::string& checksum) {
+bool DocumentSave::flgSavePrepare(const std::string& fileName) {
     BusyCursor busy(editors_);
     nulGridsSaveValues(editors_);
-    // The write computes the digest over the records it writes.
-    if (!nulExternalizeReaderWriterArrays(editors_, arrModel, checksum,
+    // The write computes the digest over the records it writes: none is taken here.
+    std::string noDigest;
+    if (!nulExternalizeReaderWriterArrays(editors_, arrModel, noDigest,
                                           "Externalizing for file save... " + fileName,
                                           kArraysLogFileName, DigestTaking::ByTheWrite)) {
         return false;
@@ -133,8 +133,9 @@ bool DocumentSave::flgSavePrepare(const std::string& fileName, std::string& chec
                                            kButtonYes | kButtonNo) == MessageAnswer::Yes;
 }
 
-bool DocumentSave::flgSaveWrite(const std::string& fileName, std::string checksum) {
+bool DocumentSave::flgSaveWrite(const std::string& fileName) {
     BusyCursor busy(editors_);
+    std::string checksum;
     std::string why;
     bool written = false;
     if (!fileName.empty()) {
@@ -172,12 +173,11 @@ bool DocumentSave::flgFileSaveAs() {
     request.overwritePrompt = true;
     // A model that cannot be written, or that the user takes back, is settled before a name
     // is asked for.
-    std::string checksum;
-    if (!flgSavePrepare(strCurrentFile, checksum)) {
+    if (!flgSavePrepare(strCurrentFile)) {
         return false;
     }
     const std::optional<std::string> chosen = fileDialogService().saveFile(request);
-    if (!chosen || !flgSaveWrite(*chosen, checksum)) {
+    if (!chosen || !flgSaveWrite(*chosen)) {
         return false;
     }
     // The model takes the new name only once it is written there.

@@ -55,11 +55,12 @@ protected:
     EditorState& editors_;
 
 private:
-    // The working copy made into arrModel with its digest; false when it cannot be (the user
-    // was told why) or the user went back at the question about shares the file would lose.
-    bool flgSavePrepare(const std::string& fileName, std::string& checksum);
-    // Writes arrModel; the digest becomes the saved state's only once the file is written.
-    bool flgSaveWrite(const std::string& fileName, std::string checksum);
+    // The working copy made into arrModel; false when it cannot be (the user was told why)
+    // or the user went back at the question about shares the file would lose.
+    bool flgSavePrepare(const std::string& fileName);
+    // Writes arrModel; the digest the write takes becomes the saved state's only once the
+    // file is written.
+    bool flgSaveWrite(const std::string& fileName);
 };
 
 }  // namespace vantorell
