@@ -64,7 +64,9 @@ TOP_FOLDERS = ("common", "platform", "transport", "designer", "engine")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 LIBRARY_CALL = re.compile(r"vantorell_library\s*\(")
-QT_TARGET = re.compile(r"Qt6::(\w+)")
+QT_TARGET = re.compile(r"Qt6?::(\w+)")  # Qt6::Core, or the versionless Qt::Core
+# Libraries from outside the tree that any layer may link.
+OUTSIDE_TARGETS = {"Threads::Threads", "OpenSSL::Crypto", "PkgConfig::XCB"}
 QT_MODULE_OF_HEADER_CACHE = {}
 QT_INCLUDE_ROOTS = ["/usr/include/x86_64-linux-gnu/qt6", "/usr/include/qt6"]
 
@@ -227,6 +229,9 @@ def check_links(root, faults):
                 if beyond:
                     faults.append(f"{path}:{line}: {name} links {target}, whose layers "
                                   f"{', '.join(beyond)} {name} may not use")
+            elif target not in OUTSIDE_TARGETS:
+                faults.append(f"{path}:{line}: {name} links {target}, which the check does "
+                              f"not know: a library of the tree or one it lists as outside")
     return checked
 
 

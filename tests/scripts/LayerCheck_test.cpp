@@ -123,7 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
               "vantorell_designer_views"},
         Fault{"engine/cipher/CMakeLists.txt",
               "vantorell_library(vantorell_engine_cipher LINK vantorell_platform Qt6::Core)\n",
-              "engine/cipher/CMakeLists.txt:1: vantorell_engine_cipher links Qt6::Core"}));
+              "engine/cipher/CMakeLists.txt:1: vantorell_engine_cipher links Qt6::Core"},
+        // Qt's versionless names are Qt all the same; a name nobody knows is no way round.
+        Fault{"designer/cubeserver/CMakeLists.txt",
+              "vantorell_library(vantorell_designer_cubeserver LINK Qt::Widgets)\n",
+              "designer/cubeserver/CMakeLists.txt:1: vantorell_designer_cubeserver links "
+              "Qt::Widgets"},
+        Fault{"engine/cipher/CMakeLists.txt",
+              "vantorell_library(vantorell_engine_cipher LINK vantorell_elsewhere)\n",
+              "engine/cipher/CMakeLists.txt:1: vantorell_engine_cipher links "
+              "vantorell_elsewhere, which the check does not know"}));
 
 }  // namespace
 }  // namespace vantorell
