@@ -12,7 +12,7 @@ run_packages=(
 )
 test_packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth desktop-file-utils
+    xvfb xauth openbox desktop-file-utils
     python3 python3-pyftpdlib microsocks curl
     clang-14 libclang-rt-14-dev llvm-14 clang-format
 )

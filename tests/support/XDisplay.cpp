@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <xcb/xcb.h>
 
+#include <QProcessEnvironment>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +51,7 @@ std::vector<std::uint32_t> propertyWords(const xcb_get_property_reply_t* reply) 
 
 }  // namespace
 
-XvfbDisplay::XvfbDisplay() {
+XvfbDisplay::XvfbDisplay(const std::string& screen) {
     // No signal held back, whatever the test's thread holds, so that the end comes at once.
     server_.setChildProcessModifier([] {
         sigset_t none;
@@ -58,8 +59,8 @@ XvfbDisplay::XvfbDisplay() {
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
     });
     // The server writes its display number to the descriptor once it accepts clients.
-    server_.start(QStringLiteral("Xvfb"),
-                  {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+    server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+                                           QString::fromStdString(screen)});
     if (!server_.waitForStarted(kProcessDeadlineMs)) {
         failure_ = "cannot start Xvfb: " + server_.errorString().toStdString();
         return;
@@ -89,6 +90,37 @@ XvfbDisplay::~XvfbDisplay() {
     }
 }
 
+WindowManagerProcess::WindowManagerProcess(const std::string& display, const std::string& home) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", QString::fromStdString(display));
+    environment.insert("HOME", QString::fromStdString(home));
+    environment.remove("XDG_CONFIG_HOME");
+    environment.insert("DBUS_SESSION_BUS_ADDRESS",
+                       QString::fromStdString("unix:path=" + home + "no-bus"));
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!process_.waitForStarted(kProcessDeadlineMs)) {
+        failure_ = "cannot start openbox: " + process_.errorString().toStdString();
+        return;
+    }
+    WindowManagerClient client(display);
+    if (!client.waitForWindowManager(std::chrono::milliseconds(15000))) {
+        failure_ = "openbox did not take the display in time";
+    }
+}
+
+WindowManagerProcess::~WindowManagerProcess() {
+    if (process_.state() == QProcess::NotRunning) {
+        return;
+    }
+    process_.terminate();
+    if (!process_.waitForFinished(kProcessDeadlineMs)) {
+        process_.kill();
+        process_.waitForFinished(kProcessDeadlineMs);
+    }
+}
+
 WindowManagerClient::WindowManagerClient(const std::string& display)
     : connection_(xcb_connect(display.c_str(), nullptr)) {
     if (xcb_connection_has_error(connection_) == 0) {
@@ -114,44 +146,110 @@ std::uint32_t WindowManagerClient::atom(const char* name) {
 
 std::vector<TopLevelWindow> WindowManagerClient::windowsOf(std::int64_t pid) {
     std::vector<TopLevelWindow> windows;
-    ReplyPointer<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
-    if (!tree) {
-        return windows;
-    }
     const xcb_atom_t pidAtom = atom("_NET_WM_PID");
     const xcb_atom_t nameAtom = atom("_NET_WM_NAME");
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    const int count = xcb_query_tree_children_length(tree.get());
-    for (int i = 0; i < count; ++i) {
-        const xcb_window_t child = children[i];
-        // A title set later wakes the wait too.
-        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(connection_, child, XCB_CW_EVENT_MASK, &mask);
-        const auto pidCookie = propertyRequest(connection_, child, pidAtom);
-        const auto nameCookie = propertyRequest(connection_, child, nameAtom);
-        const auto legacyNameCookie = propertyRequest(connection_, child, XCB_ATOM_WM_NAME);
-        const auto attributesCookie = xcb_get_window_attributes(connection_, child);
-        ReplyPointer<xcb_get_property_reply_t> pidReply(
-            xcb_get_property_reply(connection_, pidCookie, nullptr));
-        ReplyPointer<xcb_get_property_reply_t> nameReply(
-            xcb_get_property_reply(connection_, nameCookie, nullptr));
-        ReplyPointer<xcb_get_property_reply_t> legacyNameReply(
-            xcb_get_property_reply(connection_, legacyNameCookie, nullptr));
-        ReplyPointer<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(connection_, attributesCookie, nullptr));
-        const std::vector<std::uint32_t> pids = propertyWords(pidReply.get());
-        if (pids.empty() || pids.front() != static_cast<std::uint32_t>(pid)) {
+    // A window manager puts a program's window into a frame of its own, a child of the root
+    // window, a level or two further down.
+    constexpr int kFrameDepth = 3;
+    struct Look {
+        xcb_window_t window;
+        xcb_window_t topLevel;  // the root's child it stands in
+        int depth;
+    };
+    std::vector<Look> looks = {{root_, XCB_WINDOW_NONE, 0}};
+    while (!looks.empty()) {
+        const Look look = looks.back();
+        looks.pop_back();
+        ReplyPointer<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, look.window), nullptr));
+        if (!tree) {
             continue;
         }
-        std::string title = propertyText(nameReply.get());
-        if (title.empty()) {
-            title = propertyText(legacyNameReply.get());
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        const int count = xcb_query_tree_children_length(tree.get());
+        for (int i = 0; i < count; ++i) {
+            const xcb_window_t child = children[i];
+            const xcb_window_t topLevel = look.depth == 0 ? child : look.topLevel;
+            if (look.depth == 0) {
+                // A title set later, or a frame's change, wakes the wait too.
+                const std::uint32_t mask =
+                    XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                xcb_change_window_attributes(connection_, child, XCB_CW_EVENT_MASK, &mask);
+            }
+            const auto pidCookie = propertyRequest(connection_, child, pidAtom);
+            const auto nameCookie = propertyRequest(connection_, child, nameAtom);
+            const auto legacyNameCookie = propertyRequest(connection_, child, XCB_ATOM_WM_NAME);
+            const auto attributesCookie = xcb_get_window_attributes(connection_, child);
+            ReplyPointer<xcb_get_property_reply_t> pidReply(
+                xcb_get_property_reply(connection_, pidCookie, nullptr));
+            ReplyPointer<xcb_get_property_reply_t> nameReply(
+                xcb_get_property_reply(connection_, nameCookie, nullptr));
+            ReplyPointer<xcb_get_property_reply_t> legacyNameReply(
+                xcb_get_property_reply(connection_, legacyNameCookie, nullptr));
+            ReplyPointer<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(connection_, attributesCookie, nullptr));
+            const std::vector<std::uint32_t> pids = propertyWords(pidReply.get());
+            if (pids.empty() || pids.front() != static_cast<std::uint32_t>(pid)) {
+                if (look.depth + 1 < kFrameDepth) {
+                    looks.push_back({child, topLevel, look.depth + 1});
+                }
+                continue;
+            }
+            std::string title = propertyText(nameReply.get());
+            if (title.empty()) {
+                title = propertyText(legacyNameReply.get());
+            }
+            windows.push_back({child, title,
+                               attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE,
+                               rectOf(child), rectOf(topLevel)});
         }
-        windows.push_back(
-            {child, title, attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE});
     }
     return windows;
+}
+
+WindowRect WindowManagerClient::rectOf(std::uint32_t window) {
+    ReplyPointer<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+    ReplyPointer<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr));
+    if (!geometry || !place) {
+        return {};
+    }
+    return {place->dst_x, place->dst_y, geometry->width, geometry->height};
+}
+
+bool WindowManagerClient::waitForEvents(std::chrono::steady_clock::time_point end) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        std::free(event);
+    }
+    const int left = millisecondsLeft(end);
+    if (left == 0 || !connected()) {
+        return false;
+    }
+    pollfd p{xcb_get_file_descriptor(connection_), POLLIN, 0};
+    ::poll(&p, 1, left);
+    return true;
+}
+
+bool WindowManagerClient::waitForWindowManager(std::chrono::milliseconds deadline) {
+    if (!connected()) {
+        return false;
+    }
+    // Watched before the first look, so that the naming after it wakes the wait.
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+    const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        ReplyPointer<xcb_get_property_reply_t> named(xcb_get_property_reply(
+            connection_, propertyRequest(connection_, root_, check), nullptr));
+        if (!propertyWords(named.get()).empty()) {
+            return true;
+        }
+        if (!waitForEvents(end)) {
+            return false;
+        }
+    }
 }
 
 bool WindowManagerClient::waitForWindows(
@@ -177,12 +275,9 @@ bool WindowManagerClient::waitForWindows(
             std::free(event);
             continue;
         }
-        const int left = millisecondsLeft(end);
-        if (left == 0 || !connected()) {
+        if (!waitForEvents(end)) {
             return false;
         }
-        pollfd p{xcb_get_file_descriptor(connection_), POLLIN, 0};
-        ::poll(&p, 1, left);
     }
 }
 

@@ -1,5 +1,6 @@
-// The real designer on an X display of its own, closed the way a window manager closes a
-// window when the user clicks its title bar's close button.
+// The real designer on an X display of its own: placed at its first start under a real
+// window manager, and closed the way a window manager closes a window when the user clicks
+// its title bar's close button.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
@@ -94,6 +96,65 @@ TEST(DesignerWindowManagerE2eTest, ACloseOfTheMainWindowWhileAMessageBoxIsOpenEn
     EXPECT_FALSE(directoryExists(program.path() + "Temp/"));
     EXPECT_EQ(IniFile(program.file("Vantorell.ini")).readSectionValues("File Menu Reopen List"),
               (std::vector<std::string>{"File1=" + model}));
+}
+
+std::string described(const std::vector<TopLevelWindow>& windows) {
+    std::ostringstream text;
+    for (const TopLevelWindow& w : windows) {
+        text << "\"" << w.title << "\" " << (w.mapped ? "mapped" : "unmapped") << ", client "
+             << w.client.width << "x" << w.client.height << "+" << w.client.x << "+" << w.client.y
+             << ", frame " << w.frame.width << "x" << w.frame.height << "+" << w.frame.x << "+"
+             << w.frame.y << "\n";
+    }
+    return text.str();
+}
+
+// On a screen of 800x600 the first start fills the screen with the window and the frame the
+// window manager puts around it: the title bar does not push the status bar off the screen.
+TEST(DesignerWindowManagerE2eTest, AtTheFirstStartTheFramedWindowFitsASmallScreen) {
+    const test::XvfbDisplay display("800x600x24");
+    ASSERT_FALSE(display.name().empty()) << display.failure();
+    TempFolder home;
+    const test::WindowManagerProcess openbox(display.name(), home.path());
+    ASSERT_EQ(openbox.failure(), "");
+    TempFolder program;  // no Vantorell.ini: the first start
+    const std::string designer = test::installBuiltProgram(program.path(), "Vantorell");
+
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", QString::fromStdString(display.name()));
+    environment.insert("DBUS_SESSION_BUS_ADDRESS",
+                       QString::fromStdString("unix:path=" + program.file("no-bus")));
+    run.setProcessEnvironment(environment);
+    run.start(QString::fromStdString(designer), {});
+    ASSERT_TRUE(run.waitForStarted(10000));
+
+    test::WindowManagerClient client(display.name());
+    ASSERT_TRUE(client.connected());
+    std::vector<TopLevelWindow> windows;
+    const bool fits = client.waitForWindows(
+        run.processId(),
+        [](const std::vector<TopLevelWindow>& seen) {
+            const TopLevelWindow* main = findWindow(seen, "Vantorell - ");
+            if (main == nullptr || !main->mapped) {
+                return false;
+            }
+            const test::WindowRect& f = main->frame;
+            // Framed (a title bar above the window), and the frame on the screen.
+            return f.height > main->client.height && main->client.y > f.y && f.x >= 0 && f.y >= 0 &&
+                   f.x + f.width <= 800 && f.y + f.height <= 600;
+        },
+        windows, 30s);
+    EXPECT_TRUE(fits) << described(windows);
+    const TopLevelWindow* main = findWindow(windows, "Vantorell - ");
+    ASSERT_NE(main, nullptr) << described(windows);
+    // Not shrunk to a corner either: most of the screen is the window's.
+    EXPECT_GE(main->frame.width, 700) << described(windows);
+    EXPECT_GE(main->frame.height, 500) << described(windows);
+    ASSERT_TRUE(client.sendClose(main->id));
+    EXPECT_TRUE(run.waitForFinished(30000));
 }
 
 }  // namespace
