@@ -2,7 +2,8 @@
 // Jobs made on worker threads and taken in their order on the calling thread: the model
 // writer makes the blocks of its measures side by side, the file cipher deciphers batches
 // of body lines side by side, and each writes them out one after the other, as a single
-// thread would have.
+// thread would have. Jobs that come one at a time as the caller finds them go to
+// JobStream.h.
 //
 // A job is made at most `lookAhead` jobs ahead of the one being taken, which bounds what
 // waits in memory whatever the number of jobs. Without threads (none asked for, or none the

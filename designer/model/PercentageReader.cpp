@@ -12,10 +12,10 @@
 
 #include "designer/model/CategoryIndex.h"
 #include "designer/model/DebugMessage.h"
-#include "designer/model/JobStream.h"
 #include "designer/model/LevelNormaliser.h"
 #include "designer/model/ModelFileError.h"
 #include "designer/model/NumberReading.h"
+#include "platform/JobStream.h"
 #include "platform/LargeArrays.h"
 
 namespace vantorell {

@@ -1,6 +1,7 @@
 #pragma once
 // Jobs handed over one at a time as the calling thread comes upon them, made on worker
-// threads and taken back on the calling thread in the order they were handed over: the
+// threads and taken back on the calling thread in the order they were handed over. Where
+// the jobs are known in number from the start, OrderedJobs.h does the same. The
 // model reader hands over the values of each dimension of a measure, to be converted and
 // shared out while it reads on, and stores what each job made for the categories in order.
 //

@@ -1,4 +1,4 @@
-#include "designer/model/JobStream.h"
+#include "platform/JobStream.h"
 
 #include <algorithm>
 #include <system_error>
