@@ -49,6 +49,18 @@ std::vector<std::uint32_t> propertyWords(const xcb_get_property_reply_t* reply) 
     return {words, words + xcb_get_property_value_length(reply) / 4};
 }
 
+// Asks the process to end, and ends it where it does not in time.
+void endProcess(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process.terminate();
+    if (!process.waitForFinished(kProcessDeadlineMs)) {
+        process.kill();
+        process.waitForFinished(kProcessDeadlineMs);
+    }
+}
+
 }  // namespace
 
 XvfbDisplay::XvfbDisplay(const std::string& screen) {
@@ -80,14 +92,7 @@ XvfbDisplay::XvfbDisplay(const std::string& screen) {
 }
 
 XvfbDisplay::~XvfbDisplay() {
-    if (server_.state() == QProcess::NotRunning) {
-        return;
-    }
-    server_.terminate();
-    if (!server_.waitForFinished(kProcessDeadlineMs)) {
-        server_.kill();
-        server_.waitForFinished(kProcessDeadlineMs);
-    }
+    endProcess(server_);
 }
 
 WindowManagerProcess::WindowManagerProcess(const std::string& display, const std::string& home) {
@@ -111,14 +116,7 @@ WindowManagerProcess::WindowManagerProcess(const std::string& display, const std
 }
 
 WindowManagerProcess::~WindowManagerProcess() {
-    if (process_.state() == QProcess::NotRunning) {
-        return;
-    }
-    process_.terminate();
-    if (!process_.waitForFinished(kProcessDeadlineMs)) {
-        process_.kill();
-        process_.waitForFinished(kProcessDeadlineMs);
-    }
+    endProcess(process_);
 }
 
 WindowManagerClient::WindowManagerClient(const std::string& display)

@@ -33,6 +33,20 @@ const TopLevelWindow* findWindow(const std::vector<TopLevelWindow>& windows,
     return found == windows.end() ? nullptr : &*found;
 }
 
+// Starts the designer on the display, off the session bus of whoever runs the tests and not
+// looking for one through the display either.
+void startOnDisplay(QProcess& run, const std::string& designer, const QStringList& arguments,
+                    const test::XvfbDisplay& display, const TempFolder& program) {
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", QString::fromStdString(display.name()));
+    environment.insert("DBUS_SESSION_BUS_ADDRESS",
+                       QString::fromStdString("unix:path=" + program.file("no-bus")));
+    run.setProcessEnvironment(environment);
+    run.start(QString::fromStdString(designer), arguments);
+}
+
 // The user changes the model, asks for help that is not there and, while the message box
 // says so, clicks the close button of the main window behind it. Qt gives a window that a
 // modal box blocks no close event; the program must still end as at Exit, asking nothing
@@ -50,16 +64,7 @@ TEST(DesignerWindowManagerE2eTest, ACloseOfTheMainWindowWhileAMessageBoxIsOpenEn
         test::messageProbeVariables(notes, "tbnDimsCatsAddSibling,mnuHelpHelp"));
 
     QProcess run;
-    run.setProcessChannelMode(QProcess::ForwardedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("DISPLAY", QString::fromStdString(display.name()));
-    // Off the session bus of whoever runs the tests, and not looking for one through the
-    // display either.
-    environment.insert("DBUS_SESSION_BUS_ADDRESS",
-                       QString::fromStdString("unix:path=" + program.file("no-bus")));
-    run.setProcessEnvironment(environment);
-    run.start(QString::fromStdString(designer), {QString::fromStdString(model)});
+    startOnDisplay(run, designer, {QString::fromStdString(model)}, display, program);
     ASSERT_TRUE(run.waitForStarted(10000));
     ASSERT_TRUE(test::waitForFileContents(
         notes,
@@ -121,14 +126,7 @@ TEST(DesignerWindowManagerE2eTest, AtTheFirstStartTheFramedWindowFitsASmallScree
     const std::string designer = test::installBuiltProgram(program.path(), "Vantorell");
 
     QProcess run;
-    run.setProcessChannelMode(QProcess::ForwardedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("DISPLAY", QString::fromStdString(display.name()));
-    environment.insert("DBUS_SESSION_BUS_ADDRESS",
-                       QString::fromStdString("unix:path=" + program.file("no-bus")));
-    run.setProcessEnvironment(environment);
-    run.start(QString::fromStdString(designer), {});
+    startOnDisplay(run, designer, {}, display, program);
     ASSERT_TRUE(run.waitForStarted(10000));
 
     test::WindowManagerClient client(display.name());
