@@ -185,7 +185,8 @@ TEST_F(EngineRunFaults, BatchRunsThatFailLeaveTheFolderAsItWas) {
         const auto before = folderState(dir_.path());
         Args arguments = {kCipherSwitch};
         arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
-        ChildProgram run(VANTORELL_ENGINE_EXE, arguments, dir_.path(), c.limit);
+        ChildProgram run(VANTORELL_ENGINE_EXE, arguments, dir_.path(),
+                         {.fileSizeLimit = c.limit, .yieldsToTheTest = c.signal != 0});
         if (c.signal != 0) {
             ASSERT_TRUE(test::waitForFolder(
                 dir_.path(), [&] { return partlyWritten(dir_.path(), "out.bin"); }, kDeadline));

@@ -6,7 +6,7 @@
 namespace vantorell::test {
 
 ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& folder, std::optional<rlim_t> fileSizeLimit) {
+                           const std::string& folder, Options options) {
     QStringList list;
     for (const std::string& a : arguments) {
         list << QString::fromStdString(a);
@@ -15,14 +15,42 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.setStandardInputFile(QProcess::nullDevice());
     process_.setStandardOutputFile(QProcess::nullDevice());
-    if (fileSizeLimit) {
-        const rlim_t limit = *fileSizeLimit;
-        // Runs in the child between fork and exec.
-        process_.setChildProcessModifier([limit] {
-            const rlimit l{limit, limit};
-            ::setrlimit(RLIMIT_FSIZE, &l);
-        });
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    bool childIdle = false;
+    if (options.yieldsToTheTest) {
+        cpu_set_t mine;
+        const int cpu = ::sched_getcpu();
+        if (cpu >= 0 && ::sched_getaffinity(0, sizeof mine, &mine) == 0) {
+            CPU_SET(cpu, &one);
+            if (::sched_setaffinity(0, sizeof one, &one) == 0) {
+                testProcessors_ = mine;
+            }
+        }
+        EXPECT_TRUE(testProcessors_) << "the test thread could not be held to its processor";
+        sched_param before{};
+        const int policy = ::sched_getscheduler(0);
+        ::sched_getparam(0, &before);
+        // Reset on fork: the child and any thread the test starts keep normal priority.
+        const sched_param first{.sched_priority = 1};
+        if (::sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &first) == 0) {
+            testScheduling_ = {policy, before};
+        } else {
+            childIdle = true;
+        }
     }
+    // Runs in the child between fork and exec; only calls that are safe there.
+    process_.setChildProcessModifier([options, one, childIdle] {
+        if (options.fileSizeLimit) {
+            const rlimit l{*options.fileSizeLimit, *options.fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &l);
+        }
+        if (options.yieldsToTheTest) {
+            ::sched_setaffinity(0, sizeof one, &one);
+            const sched_param none{};
+            ::sched_setscheduler(0, childIdle ? SCHED_IDLE : SCHED_OTHER, &none);
+        }
+    });
     process_.start(QString::fromStdString(program), list);
     started_ = process_.waitForStarted(60000);
     EXPECT_TRUE(started_) << program << ": " << process_.errorString().toStdString();
@@ -32,6 +60,12 @@ ChildProgram::~ChildProgram() {
     if (process_.state() != QProcess::NotRunning) {
         process_.kill();
         process_.waitForFinished(60000);
+    }
+    if (testScheduling_) {
+        ::sched_setscheduler(0, testScheduling_->first, &testScheduling_->second);
+    }
+    if (testProcessors_) {
+        ::sched_setaffinity(0, sizeof *testProcessors_, &*testProcessors_);
     }
 }
 
