@@ -125,7 +125,8 @@ std::set<std::string> namesIn(const fs::path& folder) {
 TEST(InstallE2eTest, PutsTheProgramFolderTogetherWithADesktopEntry) {
     TempFolder root;
     const std::string prefix = root.path() + "Vantorell Install";
-    ASSERT_EQ(test::installBuildInto(prefix), "");
+    std::string installed;
+    ASSERT_EQ(test::installBuildInto(prefix, &installed), "");
 
     const std::string folder = prefix + "/" + VANTORELL_INSTALL_PROGRAM_DIR + "/";
     for (const char* program : {"Vantorell", "tqmx01", "update"}) {
@@ -154,8 +155,7 @@ TEST(InstallE2eTest, PutsTheProgramFolderTogetherWithADesktopEntry) {
 
     // Removing what the install's manifest lists removes every file it put under the prefix.
     std::set<std::string> listed;
-    std::istringstream manifest(
-        readWholeFile(std::string(VANTORELL_BINARY_DIR) + "/install_manifest.txt"));
+    std::istringstream manifest(installed);
     for (std::string line; std::getline(manifest, line);) {
         listed.insert(line);
     }

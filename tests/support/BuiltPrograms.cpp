@@ -1,7 +1,13 @@
 #include "tests/support/BuiltPrograms.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QProcess>
 #include <filesystem>
+
+#include "platform/FileSystem.h"
 
 namespace vantorell::test {
 
@@ -30,7 +36,20 @@ void installBuiltProgramFolder(const std::string& programFolder) {
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
-std::string installBuildInto(const std::string& prefix) {
+std::string installBuildInto(const std::string& prefix, std::string* manifest) {
+    // Held until the function returns; the lock ends with the descriptor.
+    const std::string lockPath = std::string(VANTORELL_BINARY_DIR) + "/.install.lock";
+    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        if (lock >= 0) {
+            ::close(lock);
+        }
+        return "the build's install lock " + lockPath + " could not be taken";
+    }
+    struct Release {
+        int fd;
+        ~Release() { ::close(fd); }
+    } release{lock};
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QStringLiteral(VANTORELL_CMAKE_COMMAND),
@@ -42,7 +61,13 @@ std::string installBuildInto(const std::string& prefix) {
         return "the install did not end within the deadline";
     }
     const std::string output = run.readAll().toStdString();
-    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 ? std::string() : output;
+    if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+        return output;
+    }
+    if (manifest != nullptr) {
+        *manifest = readWholeFile(std::string(VANTORELL_BINARY_DIR) + "/install_manifest.txt");
+    }
+    return std::string();
 }
 
 }  // namespace vantorell::test

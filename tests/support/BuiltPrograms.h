@@ -21,7 +21,9 @@ std::string installBuiltProgram(const std::string& programFolder, const std::str
 void installBuiltProgramFolder(const std::string& programFolder);
 
 // Installs the build into `prefix` as "cmake --install" does for a user; empty when that
-// succeeded, else what the install said.
-std::string installBuildInto(const std::string& prefix);
+// succeeded, else what the install said. `manifest`, when given, receives the list of files
+// that install wrote (install_manifest.txt, which every install of the build rewrites: tests
+// that install at the same time take turns, so each reads its own).
+std::string installBuildInto(const std::string& prefix, std::string* manifest = nullptr);
 
 }  // namespace vantorell::test
