@@ -28,6 +28,8 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
             }
         }
         EXPECT_TRUE(testProcessors_) << "the test thread could not be held to its processor";
+    }
+    if (testProcessors_) {
         sched_param before{};
         const int policy = ::sched_getscheduler(0);
         ::sched_getparam(0, &before);
@@ -40,12 +42,13 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
         }
     }
     // Runs in the child between fork and exec; only calls that are safe there.
-    process_.setChildProcessModifier([options, one, childIdle] {
+    const bool held = testProcessors_.has_value();
+    process_.setChildProcessModifier([options, one, held, childIdle] {
         if (options.fileSizeLimit) {
             const rlimit l{*options.fileSizeLimit, *options.fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &l);
         }
-        if (options.yieldsToTheTest) {
+        if (held) {
             ::sched_setaffinity(0, sizeof one, &one);
             const sched_param none{};
             ::sched_setscheduler(0, childIdle ? SCHED_IDLE : SCHED_OTHER, &none);
